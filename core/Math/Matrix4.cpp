@@ -1,0 +1,111 @@
+#include "Matrix4.h"
+
+#include <cmath>
+
+namespace math {
+
+Matrix4::Matrix4()
+    : Matrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+{
+}
+
+Matrix4::Matrix4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                 float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+    : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}
+{
+}
+
+Matrix4& Matrix4::operator=(const Matrix4& other)
+{
+    if (this != &other)
+        for (int i = 0; i < 16; ++i)
+            Data()[i] = other.Data()[i];
+    return *this;
+}
+
+Matrix4 Matrix4::Zero() { return Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+
+bool Matrix4::operator==(const Matrix4& other) const
+{
+    for (int i = 0; i < 16; ++i)
+        if (Data()[i] != other.Data()[i])
+            return false;
+    return true;
+}
+
+Matrix4 Matrix4Multiply(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 product = Matrix4::Zero();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            product.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
+                              a.m[r][3] * b.m[3][c];
+    return product;
+}
+
+void Matrix4Transpose(const Matrix4& in, Matrix4& out)
+{
+    Matrix4 transposed;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            transposed.m[c][r] = in.m[r][c];
+    out = transposed;
+}
+
+namespace {
+
+// Determinant of the 3 x 3 minor of in that leaves out the given row and column.
+float Minor(const Matrix4& in, int skipRow, int skipColumn)
+{
+    float e[3][3];
+    for (int r = 0, i = 0; r < 4; ++r) {
+        if (r == skipRow)
+            continue;
+        for (int c = 0, j = 0; c < 4; ++c) {
+            if (c == skipColumn)
+                continue;
+            e[i][j++] = in.m[r][c];
+        }
+        ++i;
+    }
+    return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) - e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+           e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+}
+
+} // namespace
+
+void Matrix4Inverse(const Matrix4& in, Matrix4& out)
+{
+    // Cofactor expansion: inverse = adjugate / determinant. Small, exact for integer matrices, and the
+    // singular case (determinant 0, or too small to divide by) falls back to the identity.
+    Matrix4 cofactors;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            cofactors.m[r][c] = ((r + c) % 2 == 0 ? 1.0f : -1.0f) * Minor(in, r, c);
+    float determinant = 0.0f;
+    for (int c = 0; c < 4; ++c)
+        determinant += in.m[0][c] * cofactors.m[0][c];
+    const float reciprocal = 1.0f / determinant;
+    if (determinant == 0.0f || !std::isfinite(reciprocal)) {
+        out = Matrix4::Identity();
+        return;
+    }
+    Matrix4 inverse;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            inverse.m[r][c] = cofactors.m[c][r] * reciprocal;
+    out = inverse;
+}
+
+void Matrix4PerspectiveRH(Matrix4& out, float fovY, float aspect, float nearZ, float farZ)
+{
+    const float yScale = 1.0f / std::tan(fovY / 2.0f);
+    out = Matrix4::Zero();
+    out.m[0][0] = yScale / aspect;
+    out.m[1][1] = yScale;
+    out.m[2][2] = farZ / (nearZ - farZ);
+    out.m[2][3] = -1.0f;
+    out.m[3][2] = nearZ * farZ / (nearZ - farZ);
+}
+
+} // namespace math
