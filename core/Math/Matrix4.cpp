@@ -109,3 +109,84 @@ void Matrix4PerspectiveRH(Matrix4& out, float fovY, float aspect, float nearZ, f
 }
 
 } // namespace math
+
+namespace math {
+
+Matrix4 Matrix4Translation(float x, float y, float z)
+{
+    Matrix4 m;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+Matrix4 Matrix4Scaling(float x, float y, float z)
+{
+    Matrix4 m;
+    m.m[0][0] = x;
+    m.m[1][1] = y;
+    m.m[2][2] = z;
+    return m;
+}
+
+Matrix4 Matrix4RotationX(float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    return Matrix4(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1);
+}
+
+Matrix4 Matrix4RotationY(float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    return Matrix4(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
+}
+
+Matrix4 Matrix4RotationZ(float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    return Matrix4(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+Matrix4 Matrix4RotationAxis(const Vector3& axis, float angle)
+{
+    const Vector3 n = Vector3Normalize(axis);
+    const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+    return Matrix4(t * n.x * n.x + c, t * n.x * n.y + s * n.z, t * n.x * n.z - s * n.y, 0,
+                   t * n.x * n.y - s * n.z, t * n.y * n.y + c, t * n.y * n.z + s * n.x, 0,
+                   t * n.x * n.z + s * n.y, t * n.y * n.z - s * n.x, t * n.z * n.z + c, 0,
+                   0, 0, 0, 1);
+}
+
+Matrix4 Matrix4LookAtRH(const Vector3& eye, const Vector3& target, const Vector3& up)
+{
+    const Vector3 zAxis = Vector3Normalize(eye - target);
+    const Vector3 xAxis = Vector3Normalize(Vector3Cross(up, zAxis));
+    const Vector3 yAxis = Vector3Cross(zAxis, xAxis);
+    return Matrix4(xAxis.x, yAxis.x, zAxis.x, 0,
+                   xAxis.y, yAxis.y, zAxis.y, 0,
+                   xAxis.z, yAxis.z, zAxis.z, 0,
+                   -Vector3DotProduct(xAxis, eye), -Vector3DotProduct(yAxis, eye), -Vector3DotProduct(zAxis, eye), 1);
+}
+
+Vector4 Vector4Transform(const Vector4& v, const Matrix4& m)
+{
+    float out[4];
+    for (int c = 0; c < 4; ++c)
+        out[c] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c] + v.w * m.m[3][c];
+    return Vector4(out[0], out[1], out[2], out[3]);
+}
+
+Vector3 Vector3TransformCoord(const Vector3& v, const Matrix4& m)
+{
+    const Vector4 h = Vector4Transform(Vector4(v.x, v.y, v.z, 1.0f), m);
+    return Vector3(h.x / h.w, h.y / h.w, h.z / h.w);
+}
+
+Vector3 Vector3TransformNormal(const Vector3& v, const Matrix4& m)
+{
+    const Vector4 h = Vector4Transform(Vector4(v.x, v.y, v.z, 0.0f), m);
+    return Vector3(h.x, h.y, h.z);
+}
+
+} // namespace math
