@@ -1,0 +1,228 @@
+#include "LuaEnv.h"
+
+#include "platform/fs.h"
+
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace tessel {
+namespace {
+
+// Leaves the stack as it was when the guard was made, whatever path the call takes.
+class StackGuard {
+public:
+    explicit StackGuard(lua_State* state) : state_(state), top_(lua_gettop(state)) {}
+    ~StackGuard() { lua_settop(state_, top_); }
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+
+private:
+    lua_State* state_;
+    int top_;
+};
+
+void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
+{
+    luaL_requiref(state, name, open, 1);
+    lua_pop(state, 1);
+}
+
+// Numbers outside the integer's range (and NaN) have no defined cast: clamp, and read NaN as
+// the missing value.
+template <class Integer>
+Integer TruncateToward0(lua_Number value)
+{
+    constexpr Integer highest = std::numeric_limits<Integer>::max();
+    constexpr Integer lowest = std::numeric_limits<Integer>::min();
+    if (std::isnan(value))
+        return -1;
+    if (value >= static_cast<lua_Number>(highest))
+        return highest;
+    if (value <= static_cast<lua_Number>(lowest))
+        return lowest;
+    return static_cast<Integer>(value);
+}
+
+// The global as a luabind object; the caller's object must go before the state closes.
+luabind::object Global(lua_State* state, const std::string& name)
+{
+    if (state == nullptr)
+        throw std::runtime_error("Lua global " + name + " read before the Lua state was opened");
+    return luabind::globals(state)[name];
+}
+
+void RequireNumber(const luabind::object& value, const std::type_info& wanted)
+{
+    if (luabind::type(value) != LUA_TNUMBER)
+        throw luabind::cast_failed(value.interpreter(), luabind::type_id(wanted));
+}
+
+}  // namespace
+
+void LuaEnv::Init()
+{
+    if (initialised_)
+        return;
+    state_ = luaL_newstate();
+    OpenLibrary(state_, "_G", luaopen_base);
+    OpenLibrary(state_, LUA_COLIBNAME, luaopen_coroutine);
+    OpenLibrary(state_, LUA_TABLIBNAME, luaopen_table);
+    OpenLibrary(state_, LUA_IOLIBNAME, luaopen_io);
+    OpenLibrary(state_, LUA_STRLIBNAME, luaopen_string);
+    OpenLibrary(state_, LUA_MATHLIBNAME, luaopen_math);
+    OpenLibrary(state_, LUA_DBLIBNAME, luaopen_debug);
+    luabind::open(state_);
+    initialised_ = true;
+}
+
+void LuaEnv::Close()
+{
+    if (state_ != nullptr)
+        lua_close(state_);
+    state_ = nullptr;
+    initialised_ = false;
+}
+
+int LuaEnv::DoFile(const std::string& path)
+{
+    if (state_ == nullptr)
+        return LUA_ERRFILE;
+    StackGuard guard(state_);
+    std::string resolved = platform::ResolvePath(path);
+    return RunLoaded(luaL_loadfile(state_, resolved.c_str()));
+}
+
+int LuaEnv::DoString(const std::string& text)
+{
+    if (state_ == nullptr)
+        return LUA_ERRRUN;
+    StackGuard guard(state_);
+    return RunLoaded(luaL_loadbuffer(state_, text.data(), text.size(), text.c_str()));
+}
+
+// With the loaded chunk (or the load error) on top of the stack: runs it, reports a failure.
+int LuaEnv::RunLoaded(int loadStatus)
+{
+    int status = loadStatus;
+    if (status == LUA_OK)
+        status = lua_pcall(state_, 0, LUA_MULTRET, 0);
+    if (status != LUA_OK)
+        ReportError();
+    return status;
+}
+
+// With the error value on top: hands it to "_ALERT" when that is a function, else to stderr.
+void LuaEnv::ReportError()
+{
+    const char* message = lua_tostring(state_, -1);
+    if (message == nullptr)
+        message = "(error object is not a string)";
+    lua_getglobal(state_, "_ALERT");
+    if (lua_isfunction(state_, -1)) {
+        lua_pushstring(state_, message);
+        if (lua_pcall(state_, 1, 0, 0) == LUA_OK)
+            return;
+        const char* alertError = lua_tostring(state_, -1);
+        std::fprintf(stderr, "%s\n_ALERT failed: %s\n", message,
+                     alertError != nullptr ? alertError : "(error object is not a string)");
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message);
+}
+
+void LuaEnv::SetGlobal(const std::string& name, int value)
+{
+    if (state_ == nullptr)
+        return;
+    lua_pushnumber(state_, static_cast<lua_Number>(value));
+    lua_setglobal(state_, name.c_str());
+}
+
+void LuaEnv::SetGlobal(const std::string& name, const char* value)
+{
+    if (state_ == nullptr)
+        return;
+    lua_pushstring(state_, value != nullptr ? value : "");
+    lua_setglobal(state_, name.c_str());
+}
+
+bool LuaEnv::GetGlobalBool(const std::string& name) const
+{
+    if (state_ == nullptr)
+        return false;
+    StackGuard guard(state_);
+    lua_getglobal(state_, name.c_str());
+    return lua_toboolean(state_, -1) != 0;
+}
+
+int LuaEnv::GetGlobalInt(const std::string& name) const
+{
+    if (state_ == nullptr)
+        return -1;
+    StackGuard guard(state_);
+    lua_getglobal(state_, name.c_str());
+    int isNumber = 0;
+    lua_Number value = lua_tonumberx(state_, -1, &isNumber);
+    return isNumber ? TruncateToward0<int>(value) : -1;
+}
+
+float LuaEnv::GetGlobalFloat(const std::string& name) const
+{
+    if (state_ == nullptr)
+        return 0.0f;
+    StackGuard guard(state_);
+    lua_getglobal(state_, name.c_str());
+    int isNumber = 0;
+    lua_Number value = lua_tonumberx(state_, -1, &isNumber);
+    return isNumber ? static_cast<float>(value) : 0.0f;
+}
+
+std::string LuaEnv::GetGlobalString(const std::string& name) const
+{
+    if (state_ == nullptr)
+        return std::string();
+    StackGuard guard(state_);
+    lua_getglobal(state_, name.c_str());
+    int type = lua_type(state_, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return std::string();
+    size_t length = 0;
+    const char* text = lua_tolstring(state_, -1, &length);  // formats a number with "%.14g"
+    return std::string(text, length);
+}
+
+template <>
+void LuaEnv::Get<int>(const std::string& name, int& value) const
+{
+    luabind::object global = Global(state_, name);
+    RequireNumber(global, typeid(int));
+    value = TruncateToward0<int>(luabind::object_cast<lua_Number>(global));
+}
+
+template <>
+void LuaEnv::Get<long>(const std::string& name, long& value) const
+{
+    luabind::object global = Global(state_, name);
+    RequireNumber(global, typeid(long));
+    value = TruncateToward0<long>(luabind::object_cast<lua_Number>(global));
+}
+
+template <>
+void LuaEnv::Get<float>(const std::string& name, float& value) const
+{
+    value = luabind::object_cast<float>(Global(state_, name));
+}
+
+template <>
+void LuaEnv::Get<std::string>(const std::string& name, std::string& value) const
+{
+    value = luabind::object_cast<std::string>(Global(state_, name));
+}
+
+}  // namespace tessel

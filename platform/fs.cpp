@@ -1,0 +1,167 @@
+#include "fs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool StatIs(const std::string& path, mode_t kind)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::vector<std::string> SplitComponents(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (c == '/') {
+            if (!current.empty())
+                parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        parts.push_back(current);
+    return parts;
+}
+
+std::string Join(const std::string& base, const std::string& name)
+{
+    if (base.empty())
+        return name;
+    if (base.back() == '/')
+        return base + name;
+    return base + "/" + name;
+}
+
+bool ListResolvedDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries,
+                           std::string* error)
+{
+    entries.clear();
+    DIR* handle = opendir(directory.c_str());
+    if (handle == nullptr) {
+        if (error != nullptr)
+            *error = "cannot open directory " + directory + ": " + std::strerror(errno);
+        return false;
+    }
+    while (dirent* raw = readdir(handle)) {
+        std::string name = raw->d_name;
+        if (name == "." || name == "..")
+            continue;
+        DirectoryEntry entry;
+        entry.name = name;
+        entry.isDirectory = StatIs(Join(directory, name), S_IFDIR);
+        entries.push_back(entry);
+    }
+    closedir(handle);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+// The spelling of `name` inside the existing `directory`: exact when it exists, else the first
+// case-insensitive match. Returns false when neither exists.
+bool MatchComponent(const std::string& directory, std::string& name)
+{
+    const std::string base = directory.empty() ? "." : directory;
+    if (name == "." || name == ".." || PathExists(Join(base, name)))
+        return true;
+    std::vector<DirectoryEntry> entries;
+    if (!ListResolvedDirectory(base, entries, nullptr))
+        return false;
+    for (const DirectoryEntry& entry : entries) {
+        if (EqualIgnoringCase(entry.name, name)) {
+            name = entry.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string NormaliseSeparators(const std::string& path)
+{
+    std::string result = path;
+    std::replace(result.begin(), result.end(), '\\', '/');
+    return result;
+}
+
+std::string ResolvePath(const std::string& path)
+{
+    std::string normalised = NormaliseSeparators(path);
+    if (normalised.empty() || PathExists(normalised))
+        return normalised;
+    std::string resolved = normalised.front() == '/' ? "/" : "";
+    bool matching = true;  // past the first missing component nothing can match
+    for (std::string component : SplitComponents(normalised)) {
+        if (matching)
+            matching = MatchComponent(resolved, component);
+        resolved = Join(resolved, component);
+    }
+    if (normalised.back() == '/' && !resolved.empty() && resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+bool FileExists(const std::string& path) { return StatIs(ResolvePath(path), S_IFREG); }
+
+bool DirectoryExists(const std::string& path) { return StatIs(ResolvePath(path), S_IFDIR); }
+
+bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries,
+                   std::string* error)
+{
+    return ListResolvedDirectory(ResolvePath(directory), entries, error);
+}
+
+bool ReadFile(const std::string& path, std::string& contents, std::string* error)
+{
+    std::string resolved = ResolvePath(path);
+    std::FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (file == nullptr) {
+        if (error != nullptr)
+            *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    contents.clear();
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.append(buffer, n);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed && error != nullptr)
+        *error = "cannot read " + path;
+    return !failed;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode)
+{
+    return std::fopen(ResolvePath(path).c_str(), mode);
+}
+
+}  // namespace platform
