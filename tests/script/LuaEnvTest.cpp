@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "ScriptTestSupport.h"
@@ -23,6 +24,8 @@ struct IntCase {
     const char* setup;
     int expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const IntCase& c) { return out << c.setup; }
 
 class GetLuaIntTest : public script_test::FreshLuaState, public testing::WithParamInterface<IntCase> {};
 

@@ -1,0 +1,2 @@
+-- Client scripts run at start-up (GUI layouts, client tuning). Every file in this folder runs
+-- as Lua, once or more: scripts assign values and never append to existing ones.

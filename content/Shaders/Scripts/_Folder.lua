@@ -1,0 +1,3 @@
+-- Material scripts: one file per material, each defining a global function named after the
+-- material, which receives the material and fills it in. Every file in this folder runs at
+-- start-up as Lua; effect files go in a subfolder.

@@ -1,0 +1,10 @@
+-- Material scripts, run at start-up before config.lua. Paths are relative to the program's
+-- folder (Bin/Client or Bin/Server). Every file directly in a listed folder is run as Lua, so
+-- effect files belong in a subfolder (subfolders are not entered).
+
+gCriticalScripts = {
+}
+
+gDirectories = {
+    "../../Shaders/Scripts",
+}
