@@ -1,0 +1,32 @@
+#include "EngineBindings.h"
+
+#include "core/LuaEnv.h"
+#include "core/Singleton.h"
+
+#include <lua.hpp>
+
+#include <climits>
+
+namespace tessel {
+namespace {
+
+void RegisterConstants(LuaEnv& lua)
+{
+    lua.SetGlobal("MAXINT", INT_MAX);
+}
+
+}  // namespace
+
+void RegisterEngineLuaBindings()
+{
+    LuaEnv& lua = Singleton<LuaEnv>::Instance();
+    if (!lua.IsInitialised())
+        lua.Init();  // opens luabind on the new state as well
+    lua_State* state = lua.GetState();
+    (void)state;  // the subsystems' registration functions take it
+
+    RegisterConstants(lua);
+    // One line per subsystem's registration function:
+}
+
+}  // namespace tessel
