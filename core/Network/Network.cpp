@@ -1,0 +1,41 @@
+#include "core/Network/Network.h"
+
+#include "core/Network/ClientConnection.h"
+#include "platform/net/Socket.h"
+
+namespace tessel {
+
+Network::Network() = default;
+
+Network::~Network() { Shutdown(); }
+
+void Network::Init() {
+  if (initialised_) return;
+  broadcastAddress_ = platform::net::Address{platform::net::kBroadcastIp, kBroadcastPort};
+  initialised_ = true;
+}
+
+void Network::Shutdown() {
+  if (!initialised_) return;
+  DeleteServerConnection();
+  DestroyClientConnection();
+  platform::net::CloseAllSockets();
+  initialised_ = false;
+}
+
+void Network::CreateClientConnection() {
+  if (initialised_ && !client_) client_ = new ClientConnection();
+}
+
+void Network::DestroyClientConnection() {
+  delete client_;
+  client_ = nullptr;
+}
+
+void Network::DeleteServerConnection() {
+  delete serverBase_;
+  serverBase_ = nullptr;
+  server_ = nullptr;
+}
+
+}  // namespace tessel

@@ -1,0 +1,57 @@
+// The program's network: it holds the two port numbers and the broadcast address, owns the one
+// connection of the program (a client's or a server's), and on shut-down releases every socket
+// still open. Reached through the singleton facility.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/net/Address.h"
+
+namespace tessel {
+
+class Connection;
+class ClientConnection;
+class ServerConnection;
+
+class Network {
+ public:
+  static constexpr uint16_t kServerPort = 28000;
+  static constexpr uint16_t kBroadcastPort = 28001;
+
+  Network();
+  // Runs Shutdown.
+  ~Network();
+  Network(const Network&) = delete;
+  Network& operator=(const Network&) = delete;
+
+  void Init();
+  // Deletes the connections and closes every socket still open.
+  void Shutdown();
+  bool IsInitialised() const { return initialised_; }
+
+  // Creates the connection only while initialised and while none exists.
+  void CreateClientConnection();
+  void DestroyClientConnection();
+  ClientConnection* GetClientConnection() const { return client_; }
+
+  // Defined beside ServerConnection. They set server_ and serverBase_ together, so that this class
+  // can delete the connection knowing only its base.
+  void CreateServerConnection();
+  void DestroyServerConnection();
+  ServerConnection* GetServerConnection() const { return server_; }
+
+  platform::net::Address GetBroadcastAddress() const { return broadcastAddress_; }
+  uint16_t GetBroadcastPort() const { return kBroadcastPort; }
+  uint16_t GetServerPort() const { return kServerPort; }
+
+ private:
+  void DeleteServerConnection();
+
+  bool initialised_ = false;
+  platform::net::Address broadcastAddress_;
+  ClientConnection* client_ = nullptr;
+  ServerConnection* server_ = nullptr;
+  Connection* serverBase_ = nullptr;
+};
+
+}  // namespace tessel
