@@ -12,7 +12,7 @@ PACKAGES=(
   libopenal-dev libvorbis-dev libogg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool libgl1-mesa-dri mesa-utils
+  xvfb xauth xdotool libx11-dev libgl1-mesa-dri mesa-utils
   imagemagick sox vorbis-tools
   clang libclang-rt-14-dev
 )
