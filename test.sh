@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./install-deps.sh
 BUILD=${BUILD:-build}
+JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja
-cmake --build "$BUILD" -j "$(nproc)"
-# One X server for the whole run; gl and e2e tests draw into it.
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --timeout 300 "$@"
+cmake --build "$BUILD" -j "$JOBS"
+# One X server for the whole run; gl and e2e tests draw into it. -noreset keeps it from restarting (and refusing
+# connections for a moment) each time its last client leaves.
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
+  ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 "$@"

@@ -1,0 +1,72 @@
+// Both programs as real processes: the server headless, the client on the test's X display.
+#include "ChildProcess.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::ProgramPath;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kStartLimit{10000};
+constexpr milliseconds kQuitLimit{1000};
+
+TEST(ServerProcess, RunsWithoutADisplayAndQuitsOnTermination) {
+    ChildProcess server(ProgramPath("Server"), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server.WaitUntilCatching(SIGTERM, kStartLimit)) << "the server never took over SIGTERM";
+    // Still running: without a display it loops on the null window.
+    EXPECT_FALSE(server.WaitForExit(milliseconds(100)).has_value());
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(kQuitLimit), std::optional<int>(0));
+}
+
+TEST(ServerProcess, QuitsOnInterrupt) {
+    ChildProcess server(ProgramPath("Server"), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_TRUE(server.WaitUntilCatching(SIGINT, kStartLimit));
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.WaitForExit(kQuitLimit), std::optional<int>(0));
+}
+
+class ClientWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display && *display) << "the client tests need an X display (the test command runs them under Xvfb)";
+        ASSERT_TRUE(x.IsOpen()) << "cannot open the X display " << display;
+        ASSERT_TRUE(client.Started());
+        window = x.WaitForWindow("Gravelmarch Client", client.Pid(), kStartLimit);
+        ASSERT_NE(window.id, 0u) << "no window titled \"Gravelmarch Client\" appeared";
+    }
+
+    e2e::XDisplay x;
+    ChildProcess client{ProgramPath("Client"), {"SDL_VIDEODRIVER"}};
+    e2e::WindowInfo window;
+};
+
+TEST_F(ClientWindow, HasAn800By600ClientArea) {
+    EXPECT_EQ(window.width, 800);
+    EXPECT_EQ(window.height, 600);
+    client.Signal(SIGTERM);
+    EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
+TEST_F(ClientWindow, EscapeQuits) {
+    // Only the press: the client may be gone before a release could be delivered.
+    const std::string command = "xdotool keydown --window " + std::to_string(window.id) + " Escape 2>/dev/null";
+    std::system(command.c_str());
+    EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
+TEST_F(ClientWindow, ClosingTheWindowQuits) {
+    x.RequestClose(window.id);
+    EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
+}  // namespace

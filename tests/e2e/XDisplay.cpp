@@ -1,0 +1,83 @@
+#include "XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <thread>
+
+namespace e2e {
+
+XDisplay::XDisplay() {
+    // A display server that resets after its last client left refuses connections for a moment.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!(m_display = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+XDisplay::~XDisplay() {
+    if (m_display) XCloseDisplay(m_display);
+}
+
+bool XDisplay::Matches(unsigned long window, const std::string& title, pid_t pid) {
+    char* name = nullptr;
+    if (!XFetchName(m_display, window, &name) || !name) return false;
+    const bool titled = title == name;
+    XFree(name);
+    if (!titled) return false;
+
+    const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
+    if (pidAtom == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success || !data) {
+        return false;
+    }
+    const bool ours = count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    XFree(data);
+    return ours;
+}
+
+WindowInfo XDisplay::FindWindow(const std::string& title, pid_t pid) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    WindowInfo found;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count && found.id == 0; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, children[i], &attributes)) continue;
+        if (attributes.map_state != IsViewable || !Matches(children[i], title, pid)) continue;
+        found = WindowInfo{children[i], attributes.width, attributes.height};
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+WindowInfo XDisplay::WaitForWindow(const std::string& title, pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const WindowInfo found = FindWindow(title, pid);
+        if (found.id != 0) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WindowInfo{};
+}
+
+void XDisplay::RequestClose(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+}  // namespace e2e

@@ -1,0 +1,39 @@
+#pragma once
+// The test's own connection to the X display the client draws on: finds the client's window and asks it to close
+// as a window manager would.
+#include <chrono>
+#include <string>
+
+#include <sys/types.h>
+
+struct _XDisplay;
+
+namespace e2e {
+
+struct WindowInfo {
+    unsigned long id = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XDisplay {
+public:
+    XDisplay();  // opens $DISPLAY
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool IsOpen() const { return m_display != nullptr; }
+    // Waits up to `limit` for a mapped top-level window of process `pid` titled `title`; id 0 when none appears.
+    WindowInfo WaitForWindow(const std::string& title, pid_t pid, std::chrono::milliseconds limit);
+    // Sends the close request of the window-manager protocol (WM_DELETE_WINDOW).
+    void RequestClose(unsigned long window);
+
+private:
+    bool Matches(unsigned long window, const std::string& title, pid_t pid);
+    WindowInfo FindWindow(const std::string& title, pid_t pid);
+
+    ::_XDisplay* m_display = nullptr;
+};
+
+}  // namespace e2e
