@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -80,8 +81,10 @@ TEST(Singleton, ThrowingConstructorLeavesNoInstanceAndNextAccessRetries)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Exit order. It is only observable when a process ends, so each scenario runs in a forked child
-// that writes a trace to a pipe and calls exit(); the parent compares the trace.
+// Exit order. It is only observable when a process ends, and it depends on which singleton is the
+// process's first, so each scenario runs in a fresh copy of this program: the copy runs the named
+// scenario during static initialisation (before any test could make a singleton), writes a trace
+// to a pipe from constructors and destructors, and calls exit(); the test compares the trace.
 
 int traceFd = -1;
 
@@ -90,36 +93,6 @@ void Trace(const std::string& text)
     std::string line = text + " ";
     if (traceFd >= 0 && write(traceFd, line.data(), line.size()) < 0)
         _exit(3);
-}
-
-std::string RunInChild(const std::function<void()>& scenario)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        traceFd = fds[1];
-        try {
-            scenario();
-        } catch (...) {
-            Trace("uncaught");
-        }
-        std::exit(0);  // runs the atexit handlers, the singleton teardown among them
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "[child failed]";
-    return out;
 }
 
 template <char Name>
@@ -131,32 +104,11 @@ using A = Traced<'A'>;
 using B = Traced<'B'>;
 using C = Traced<'C'>;
 
-TEST(SingletonExit, DestroysInReverseOrderOfCompletion)
-{
-    std::string trace = RunInChild([] {
-        tessel::singleton_ptr<A>();
-        tessel::singleton_ptr<B>();
-        tessel::singleton_ptr<C>();
-        Trace("exit");
-    });
-    EXPECT_EQ(trace, "+A +B +C exit -C -B -A ");
-}
-
 // B's constructor reaches D: D completes first, so it outlives B.
 struct D : Traced<'D'> {};
 struct BReachesD : Traced<'B'> {
     BReachesD() { tessel::singleton_ptr<D>(); Trace("B done"); }
 };
-
-TEST(SingletonExit, SingletonReachedInsideAConstructorOutlivesIt)
-{
-    std::string trace = RunInChild([] {
-        tessel::singleton_ptr<A>();
-        tessel::singleton_ptr<BReachesD>();
-        Trace("exit");
-    });
-    EXPECT_EQ(trace, "+A +B +D B done exit -B -D -A ");
-}
 
 // E is destroyed before F; F's destructor reaches E again and gets a fresh E that never dies.
 struct E : Traced<'E'> {};
@@ -164,50 +116,141 @@ struct F : Traced<'F'> {
     ~F() { tessel::singleton_ptr<E>(); }
 };
 
-TEST(SingletonExit, AccessAfterDestructionMakesAnInstanceThatIsNeverDestroyed)
-{
-    std::string trace = RunInChild([] {
-        tessel::singleton_ptr<F>();
-        tessel::singleton_ptr<E>();
-    });
-    EXPECT_EQ(trace, "+F +E -E +E -F ");  // the second E never prints "-E"
-}
-
 // A type first reached while the teardown runs is destroyed by the same teardown.
 struct G : Traced<'G'> {};
 struct H : Traced<'H'> {
     ~H() { tessel::singleton_ptr<G>(); }
 };
 
-TEST(SingletonExit, TypeFirstReachedDuringTeardownIsStillDestroyed)
-{
-    std::string trace = RunInChild([] { tessel::singleton_ptr<H>(); });
-    EXPECT_EQ(trace, "+H +G -H -G ");
-}
-
-void TraceLateExitHandler() { Trace("late atexit"); }
-
-TEST(SingletonExit, ExitHandlerRegisteredAfterFirstSingletonRunsBeforeTeardown)
-{
-    std::string trace = RunInChild([] {
-        tessel::singleton_ptr<A>();
-        std::atexit(TraceLateExitHandler);
-    });
-    EXPECT_EQ(trace, "+A late atexit -A ");
-}
-
 // A destructor that throws does not stop the others from being destroyed.
 struct Throwing : Traced<'T'> {
     ~Throwing() noexcept(false) { throw std::runtime_error("boom"); }
 };
 
-TEST(SingletonExit, ThrowingDestructorDoesNotStopTheTeardown)
+// A type first reached after the teardown (from an exit handler that runs later) is usable and
+// left to the process end.
+struct J : Traced<'J'> {};
+
+void TraceLateExitHandler() { Trace("late atexit"); }
+
+void ReachJAfterTeardown()
 {
-    std::string trace = RunInChild([] {
-        tessel::singleton_ptr<A>();
-        tessel::singleton_ptr<Throwing>();
-    });
-    EXPECT_EQ(trace, "+A +T -T -A ");
+    try {
+        tessel::singleton_ptr<J>();
+        Trace("J usable");
+    } catch (...) {
+        Trace("J threw");
+    }
 }
+
+const std::map<std::string, void (*)()>& Scenarios()
+{
+    static const std::map<std::string, void (*)()> scenarios = {
+        {"three", [] {
+             tessel::singleton_ptr<A>();
+             tessel::singleton_ptr<B>();
+             tessel::singleton_ptr<C>();
+             Trace("exit");
+         }},
+        {"nested", [] {
+             tessel::singleton_ptr<A>();
+             tessel::singleton_ptr<BReachesD>();
+             Trace("exit");
+         }},
+        {"revived", [] {
+             tessel::singleton_ptr<F>();
+             tessel::singleton_ptr<E>();
+         }},
+        {"during teardown", [] { tessel::singleton_ptr<H>(); }},
+        {"late handler", [] {
+             tessel::singleton_ptr<A>();
+             std::atexit(TraceLateExitHandler);
+         }},
+        {"throwing", [] {
+             tessel::singleton_ptr<A>();
+             tessel::singleton_ptr<Throwing>();
+         }},
+        {"after teardown", [] {
+             std::atexit(ReachJAfterTeardown);
+             tessel::singleton_ptr<A>();
+         }},
+    };
+    return scenarios;
+}
+
+const char* const kScenarioVariable = "GM_SINGLETON_EXIT_SCENARIO";
+const char* const kTraceFdVariable = "GM_SINGLETON_TRACE_FD";
+
+// In the copy started by RunScenario: run the scenario and exit before main.
+const bool scenarioCopy = [] {
+    const char* name = std::getenv(kScenarioVariable);
+    const char* fd = std::getenv(kTraceFdVariable);
+    if (name == nullptr || fd == nullptr)
+        return false;
+    traceFd = std::atoi(fd);
+    auto found = Scenarios().find(name);
+    if (found == Scenarios().end())
+        _exit(4);
+    try {
+        found->second();
+    } catch (...) {
+        Trace("uncaught");
+    }
+    std::exit(0);  // runs the atexit handlers, the singleton teardown among them
+}();
+
+std::string RunScenario(const std::string& name)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv(kScenarioVariable, name.c_str(), 1);
+        setenv(kTraceFdVariable, std::to_string(fds[1]).c_str(), 1);
+        execl("/proc/self/exe", "test_script", static_cast<char*>(nullptr));
+        _exit(5);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += "[copy failed]";
+    return out;
+}
+
+struct ExitCase {
+    const char* scenario;
+    const char* trace;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExitCase& c) { return out << c.scenario; }
+
+class SingletonExit : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(SingletonExit, TraceShowsTheTeardownOrder)
+{
+    EXPECT_EQ(RunScenario(GetParam().scenario), GetParam().trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SingletonExit, testing::Values(
+    // Reverse order of completed construction.
+    ExitCase{"three", "+A +B +C exit -C -B -A "},
+    // D completes inside B's constructor, before B, so it is destroyed after B.
+    ExitCase{"nested", "+A +B +D B done exit -B -D -A "},
+    // The second E, made from F's destructor, never prints "-E".
+    ExitCase{"revived", "+F +E -E +E -F "},
+    ExitCase{"during teardown", "+H +G -H -G "},
+    // Exit handlers registered after the first singleton run before the teardown.
+    ExitCase{"late handler", "+A late atexit -A "},
+    ExitCase{"throwing", "+A +T -T -A "},
+    ExitCase{"after teardown", "+A -A +J J usable "}));
 
 }  // namespace
