@@ -91,8 +91,10 @@ void LuaEnv::Close()
 
 int LuaEnv::DoFile(const std::string& path)
 {
-    if (state_ == nullptr)
+    if (state_ == nullptr) {
+        std::fprintf(stderr, "cannot run %s: the Lua state is not open\n", path.c_str());
         return LUA_ERRFILE;
+    }
     StackGuard guard(state_);
     std::string resolved = platform::ResolvePath(path);
     return RunLoaded(luaL_loadfile(state_, resolved.c_str()));
@@ -100,8 +102,10 @@ int LuaEnv::DoFile(const std::string& path)
 
 int LuaEnv::DoString(const std::string& text)
 {
-    if (state_ == nullptr)
+    if (state_ == nullptr) {
+        std::fprintf(stderr, "cannot run [string \"%s\"]: the Lua state is not open\n", text.c_str());
         return LUA_ERRRUN;
+    }
     StackGuard guard(state_);
     return RunLoaded(luaL_loadbuffer(state_, text.data(), text.size(), text.c_str()));
 }

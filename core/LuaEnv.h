@@ -10,7 +10,8 @@
 // Enumeration values are read with tessel::GetLuaInt (core/LuaLookup.h), which needs no Lua header.
 // Script errors never throw: the message (Lua's "file:line: text") goes to the Lua function
 // "_ALERT" when the scripts define one, else to standard error. Every call leaves the Lua stack as
-// it found it. Before Init the getters return their defaults and DoFile/DoString fail.
+// it found it. Before Init the getters return their defaults and DoFile/DoString fail (saying so
+// on standard error).
 //
 // Opened libraries: base, coroutine, table, io, string, math, debug (no package, no os), and
 // luabind, so luabind registrations and objects may be used on GetState() right after Init.

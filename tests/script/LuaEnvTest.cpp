@@ -210,8 +210,11 @@ TEST(LuaEnvClosed, GettersReadDefaultsAndRunsFailBeforeInit)
     EXPECT_FLOAT_EQ(env.GetGlobalFloat("x"), 0.0f);
     EXPECT_FALSE(env.GetGlobalBool("x"));
     EXPECT_EQ(env.GetGlobalString("x"), "");
+    testing::internal::CaptureStderr();
     EXPECT_NE(env.DoString("x = 1"), 0);
     EXPECT_NE(env.DoFile("x.lua"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot run x.lua: the Lua state is not open"), std::string::npos) << err;
     env.SetGlobal("x", 1);
     int i = 0;
     EXPECT_THROW(env.Get("x", i), std::runtime_error);
