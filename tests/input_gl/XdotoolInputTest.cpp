@@ -1,0 +1,136 @@
+// Real X input into a real window: xdotool presses a key and a mouse button in the test's window, and the
+// action map sees them through the window layer's event pump and the SDL devices.
+#include "core/Input/DXInputManager.h"
+#include "core/Input/KeyCodes.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* kTitle = "gravelmarch input probe";
+constexpr unsigned kActionA = 0, kActionShiftZ = 1, kActionLeftPress = 2, kActionLeftRelease = 3;
+
+std::string RunAndRead(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return output;
+}
+
+class XdotoolInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (run it under xvfb-run)";
+        ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is not installed";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window = platform::CreatePlatformWindow();
+        platform::WindowDesc desc;
+        desc.title = kTitle;
+        desc.width = 320;
+        desc.height = 240;
+        ASSERT_TRUE(window->Create(desc, nullptr));
+        window->Show();
+        ASSERT_NE(window->NativeHandle(), nullptr);
+        manager.Init(window.get(), 10);
+        // Shared like the server's: an exclusive mouse would take the pointer from the other tests on this display.
+        manager.SetMouseExclusive(false);
+        input = manager.CreateInput();
+        ASSERT_TRUE(input->MapActionToKey(kActionA, tessel::Key(tessel::FindKeyCode("DIK_A"))));
+        ASSERT_TRUE(input->MapActionToKey(
+            kActionShiftZ, tessel::Key(tessel::FindKeyCode("DIK_Z"), tessel::FindKeyCode("DIK_LSHIFT"))));
+        ASSERT_TRUE(input->MapActionToMouse(kActionLeftPress, tessel::Key(1)));
+        ASSERT_TRUE(input->MapActionToMouseUp(kActionLeftRelease, tessel::Key(1)));
+        windowId = FindWindow();
+        ASSERT_FALSE(windowId.empty()) << "xdotool found no window named " << kTitle;
+    }
+
+    void TearDown() override {
+        manager.Release();
+        window.reset();
+    }
+
+    std::string FindWindow() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            RunFrame();
+            std::string id = RunAndRead(std::string("xdotool search --name '") + kTitle + "' 2>/dev/null | head -n1");
+            if (!id.empty()) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return {};
+    }
+
+    void Xdotool(const std::string& arguments) {
+        ASSERT_EQ(std::system(("xdotool " + arguments + " > /dev/null 2>&1").c_str()), 0) << arguments;
+    }
+
+    // One turn of the program's loop: drain the window's messages, then read the devices.
+    void RunFrame() {
+        platform::Message message;
+        while (window->PeekMessage(message)) window->Dispatch(message);
+        manager.Update();
+    }
+
+    // Runs frames until `seen` says yes (the X server delivers asynchronously); false if it never does.
+    bool RunFramesUntil(const std::function<bool()>& seen) {
+        for (int frame = 0; frame < 300; ++frame) {
+            RunFrame();
+            manager.SetActiveInput(input);
+            const bool done = seen();
+            manager.SetActiveInput(nullptr);
+            if (done) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    std::unique_ptr<platform::Window> window;
+    tessel::DXInputManager manager;
+    tessel::Input* input = nullptr;
+    std::string windowId;
+};
+
+TEST_F(XdotoolInput, KeyAndClickReachTheActionMap) {
+    Xdotool("windowfocus --sync " + windowId);
+    Xdotool("mousemove --window " + windowId + " 40 30");
+
+    Xdotool("keydown --window " + windowId + " a");
+    char typed = 0;
+    EXPECT_TRUE(RunFramesUntil([&] {
+        if (!input->WasActionPressed(kActionA)) return false;
+        typed = input->GetTypedChar();
+        return true;
+    })) << "the key press never reached the action map";
+    EXPECT_EQ(typed, 'a');
+    EXPECT_TRUE(RunFramesUntil([&] { return input->IsActionDown(kActionA); }));
+    Xdotool("keyup --window " + windowId + " a");
+    EXPECT_TRUE(RunFramesUntil([&] { return !input->IsActionDown(kActionA); }));
+
+    Xdotool("keydown --window " + windowId + " shift");
+    Xdotool("keydown --window " + windowId + " z");
+    EXPECT_TRUE(RunFramesUntil([&] { return input->WasActionPressed(kActionShiftZ); })) << "Shift+Z never fired";
+    Xdotool("keyup --window " + windowId + " z");
+    Xdotool("keyup --window " + windowId + " shift");
+
+    Xdotool("mousedown --window " + windowId + " 1");
+    EXPECT_TRUE(RunFramesUntil([&] {
+        input->IsActionDown(kActionLeftRelease);  // sees the button held, so its release will count
+        return input->WasActionPressed(kActionLeftPress);
+    })) << "the click never reached the action map";
+    Xdotool("mouseup --window " + windowId + " 1");
+    EXPECT_TRUE(RunFramesUntil([&] { return input->WasActionPressed(kActionLeftRelease); }))
+        << "the release never reached the action map";
+}
+
+}  // namespace
