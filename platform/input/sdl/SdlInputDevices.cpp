@@ -19,6 +19,11 @@ void SdlInputDevices::Open(std::size_t bufferSize) {
     EventFedDevices::Open(bufferSize);
     const SDL_Keymod locks = SDL_GetModState();
     SetLockStates((locks & KMOD_CAPS) != 0, (locks & KMOD_NUM) != 0);
+    if (VideoIsUp()) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Motion(x, y, 0, 0);  // where the cursor is before it first moves
+    }
     SetRawInputListener([this](const RawInputEvent& event) { HandleRawEvent(event); });
     listening_ = true;
 }
