@@ -1,0 +1,25 @@
+#pragma once
+// A node that draws a mesh: kind 0 for a static mesh, kind 1 for a skinned one with the
+// animation instance that poses it. The creator sets the mesh and the effect.
+#include "core/Renderer/RenderNode.h"
+
+namespace tessel {
+
+class StaticMesh;
+class AnimatedMesh;
+class AnimatedMeshInstance;
+
+class ModelNode : public RenderNode {
+public:
+    explicit ModelNode(bool skinned = false);
+    ~ModelNode() override = default;
+
+    // Gives the mesh back to the resource manager (nothing to give back without a mesh system yet).
+    void ReleaseResources() override;
+
+    StaticMesh* staticMesh = nullptr;
+    AnimatedMesh* animatedMesh = nullptr;
+    AnimatedMeshInstance* animationInstance = nullptr;
+};
+
+}  // namespace tessel

@@ -1,0 +1,23 @@
+#include "gravelmarch/Game/InitGameWorld.h"
+
+#include "core/Bindings/EngineBindings.h"
+#include "core/LuaEnv.h"
+#include "core/Renderer/RenderNodeFactory.h"
+#include "core/ScriptLoader.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/GameBindings.h"
+#include "gravelmarch/Game/ObjectManager.h"
+
+bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::Renderer* renderer)
+{
+    tessel::Singleton<tessel::LuaEnv>::Instance();
+    tessel::RegisterEngineLuaBindings();
+    RegisterGameClasses();
+    tessel::Singleton<tessel::RenderNodeFactory>::Instance().Init("../Scripts/Objects/");
+    const bool materials = loader.LoadConfig("../../Shaders/configMaterialScripts.lua");
+    ObjectManager& objects = tessel::Singleton<ObjectManager>::Instance();
+    objects.SetScene(scene);
+    objects.SetRenderer(renderer);
+    const bool config = loader.LoadConfig("config.lua");
+    return materials && config;
+}

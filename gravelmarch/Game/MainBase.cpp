@@ -1,0 +1,36 @@
+#include "gravelmarch/Game/MainBase.h"
+
+#include "core/LuaLookup.h"
+#include "gravelmarch/Game/LuaInitialiser.h"
+
+MainBase::MainBase() = default;
+
+MainBase::MainBase(int faction)
+{
+    m_class = tessel::GetLuaInt("CLASS_MAIN_BASE");
+    m_faction = faction;
+    if (faction == tessel::GetLuaInt("FACTION_ROBOT"))
+        m_type = tessel::GetLuaInt("ROBOT_BASE");
+    else if (faction == tessel::GetLuaInt("FACTION_ZOMBIE"))
+        m_type = tessel::GetLuaInt("ZOMBIE_BASE");
+    MainBase::Init();
+    FillHealth();
+}
+
+void MainBase::Init()
+{
+    CallLuaInitialiser("InitMainBase", this);
+}
+
+bool MainBase::TakeDamage(int damage)
+{
+    m_underAttack = true;
+    return IBaseObject::TakeDamage(damage);
+}
+
+bool MainBase::TakeUnderAttack()
+{
+    const bool underAttack = m_underAttack;
+    m_underAttack = false;
+    return underAttack;
+}

@@ -1,0 +1,575 @@
+#include "gravelmarch/Game/ObjectManager.h"
+
+#include "core/LuaLookup.h"
+#include "core/Renderer/OccupancyGrid.h"
+#include "core/Renderer/ParticleSystemManager.h"
+#include "core/Renderer/RenderNode.h"
+#include "core/Renderer/Scene.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/BaseUnit.h"
+#include "gravelmarch/Game/EnergyNode.h"
+#include "gravelmarch/Game/EnergyUnit.h"
+#include "gravelmarch/Game/HeroUnit.h"
+#include "gravelmarch/Game/IBaseObject.h"
+#include "gravelmarch/Game/ObjectTypes.h"
+#include "gravelmarch/Game/PowerCell.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+namespace {
+
+constexpr float kGridBound = 1280.0f;
+constexpr float kGridHalfCell = 10.0f;
+
+bool IsClass(const IBaseObject* object, const char* classGlobal)
+{
+    return object->GetObjectClass() == tessel::GetLuaInt(classGlobal);
+}
+
+float DistanceSquared(const math::Vector3& a, const math::Vector3& b)
+{
+    return math::Vector3DistanceSquared(a, b);
+}
+
+void EraseId(std::vector<IBaseObject*>& list, int id)
+{
+    auto it = std::find_if(list.begin(), list.end(),
+                           [id](const IBaseObject* object) { return object->GetObjectID() == id; });
+    if (it != list.end())
+        list.erase(it);
+}
+
+}  // namespace
+
+ObjectManager* GetObjMgr()
+{
+    return &tessel::Singleton<ObjectManager>::Instance();
+}
+
+ObjectManager::ObjectManager() = default;
+
+ObjectManager::~ObjectManager()
+{
+    ClearAllObjects();
+}
+
+void ObjectManager::SetScene(tessel::Scene* scene)
+{
+    m_scene = scene;
+    if (!m_grid)
+        m_grid = std::make_unique<tessel::OccupancyGrid>();
+    m_grid->Init(-kGridBound, -kGridBound, kGridBound, kGridBound, kGridHalfCell);
+    if (scene != nullptr)
+        scene->SetOccupancyGrid(m_grid.get());
+}
+
+void ObjectManager::SetRenderer(tessel::Renderer* renderer)
+{
+    m_renderer = renderer;
+    // The renderer has no effects system yet, so the world keeps a particle manager of its own.
+    if (m_particles == nullptr) {
+        m_ownParticles = std::make_unique<tessel::ParticleSystemManager>();
+        m_particles = m_ownParticles.get();
+    }
+    m_particles->SetScene(m_scene);
+}
+
+bool ObjectManager::ClaimId(int& id)
+{
+    if (id == -1) {
+        if (m_nextId == INT_MAX)
+            return false;
+        id = m_nextId++;
+        return true;
+    }
+    // Below -1 the object could never be found again; at the maximum the counter would overflow.
+    return id >= 0 && id != INT_MAX;
+}
+
+int ObjectManager::AddObject(int type, int player, math::Vector3 position, int id)
+{
+    if (!ClaimId(id))
+        return -1;
+    auto existing = m_objects.find(id);
+    if (existing != m_objects.end() && existing->second != nullptr) {
+        Place(existing->second, id, player, position);
+        return id;
+    }
+    IBaseObject* object = CreateObjectOfType(type);
+    if (object == nullptr)
+        return -1;
+    File(object, id);
+    Place(object, id, player, position);
+    return id;
+}
+
+int ObjectManager::AddObjectF(int type, int player, math::Vector3 position, math::Vector3 facing, int id)
+{
+    const int result = AddObject(type, player, position, id);
+    if (result == -1)
+        return -1;
+    m_objects[result]->SetFacing(math::Vector3(facing.x, 0.0f, facing.z));
+    return result;
+}
+
+int ObjectManager::AdoptObject(IBaseObject* object, int player, math::Vector3 position, int id)
+{
+    if (object == nullptr)
+        return -1;
+    if (!ClaimId(id) || AccessObject(id) != nullptr) {
+        delete object;
+        return -1;
+    }
+    File(object, id);
+    Place(object, id, player, position);
+    return id;
+}
+
+int ObjectManager::SpawnPowerCell(int cells, float x, float, float z, int player, int id)
+{
+    if (!ClaimId(id) || AccessObject(id) != nullptr)
+        return -1;
+    auto* cell = new PowerCell();
+    cell->SetCellCount(cells);
+    cell->SetSelectable(false);
+    cell->AddToScene(m_scene);
+    cell->SetObjectID(id);
+    if (cell->GetRenderNode() != nullptr)
+        cell->GetRenderNode()->id = id;
+    if (id >= m_nextId)
+        m_nextId = id + 1;
+    cell->SetNodePosition(math::Vector3(x, 0.0f, z));
+    cell->SetPlayerID(player);
+    cell->SpawnEmitter();
+    m_objects[id] = cell;
+    m_powerCells.push_back(cell);
+    return id;
+}
+
+void ObjectManager::File(IBaseObject* object, int id)
+{
+    object->AddToScene(m_scene);
+    m_objects[id] = object;
+    object->SetObjectID(id);
+    if (std::vector<IBaseObject*>* list = TypedListFor(object))
+        list->push_back(object);
+    if (IsClass(object, "CLASS_HERO_UNIT") || IsClass(object, "CLASS_MAIN_BASE") ||
+        IsClass(object, "CLASS_ENERGY_NODE"))
+        object->SetSelectable(false);
+}
+
+void ObjectManager::Place(IBaseObject* object, int id, int player, const math::Vector3& position)
+{
+    object->SetObjectID(id);
+    tessel::RenderNode* node = object->GetRenderNode();
+    if (node != nullptr) {
+        node->id = id;
+        float weight = IsAuthority() ? 0.0f : 10.0f;
+        if (IsClass(object, "CLASS_HERO_UNIT"))
+            weight = IsAuthority() ? 10.0f : 0.0f;
+        else if (IsClass(object, "CLASS_ENERGY_NODE") || IsClass(object, "CLASS_MAIN_BASE"))
+            weight = 20.0f;
+        node->SetWeight(weight);
+    }
+    object->SetPlayerID(player);
+    if (player != m_localPlayer)
+        object->SetSelectable(false);
+    object->SetNodePosition(math::Vector3(position.x, 0.0f, position.z));
+    object->SetTargetPos(position);
+    if (id >= m_nextId)
+        m_nextId = id + 1;
+}
+
+std::vector<IBaseObject*>* ObjectManager::TypedListFor(const IBaseObject* object)
+{
+    if (IsClass(object, "CLASS_POWER_CELL"))
+        return &m_powerCells;
+    if (IsClass(object, "CLASS_ENERGY_UNIT"))
+        return &m_energyUnits;
+    if (IsClass(object, "CLASS_HERO_UNIT"))
+        return &m_heroes;
+    if (IsClass(object, "CLASS_MAIN_BASE"))
+        return &m_mainBases;
+    if (IsClass(object, "CLASS_ENERGY_NODE"))
+        return &m_energyNodes;
+    return nullptr;
+}
+
+void ObjectManager::EraseFromTypedLists(int id)
+{
+    // Every list, not only the one the class names: a script may have changed the class since filing.
+    for (std::vector<IBaseObject*>* list : {&m_powerCells, &m_energyUnits, &m_heroes, &m_mainBases, &m_energyNodes})
+        EraseId(*list, id);
+}
+
+void ObjectManager::RemoveObject(int id)
+{
+    auto it = m_objects.find(id);
+    if (it == m_objects.end())
+        return;
+    IBaseObject* object = it->second;
+    if (object == nullptr) {
+        m_objects.erase(it);
+        return;
+    }
+    EraseFromTypedLists(id);
+    AwardExperience(object);
+    object->RemoveFromScene(m_scene);
+    m_objects.erase(id);
+    if (m_walking)
+        m_removedDuringWalk.push_back(object);  // it may be the object whose update is running
+    else
+        delete object;
+}
+
+void ObjectManager::AwardExperience(const IBaseObject* removed)
+{
+    const float range = tessel::GetLuaFloat("EXPERIENCE_RANGE");
+    const math::Vector3& position = removed->GetPosition();
+    for (IBaseObject* hero : m_heroes) {
+        if (hero->GetPlayerID() == removed->GetPlayerID())
+            continue;
+        if (DistanceSquared(hero->GetPosition(), position) < range * range)
+            static_cast<HeroUnit*>(hero)->AddExperience(removed->GetExperienceValue());
+    }
+}
+
+void ObjectManager::ClearAllObjects()
+{
+    for (auto& entry : m_objects) {
+        if (entry.second == nullptr)
+            continue;
+        entry.second->RemoveFromScene(m_scene);
+        if (m_walking)
+            m_removedDuringWalk.push_back(entry.second);
+        else
+            delete entry.second;
+    }
+    m_objects.clear();
+    m_energyNodes.clear();
+    m_energyUnits.clear();
+    m_heroes.clear();
+    m_powerCells.clear();
+    m_mainBases.clear();
+    m_pickUps.clear();
+    m_nextId = 0;
+}
+
+bool ObjectManager::ObjectExists(int id)
+{
+    if (id < 0)
+        return false;
+    auto it = m_objects.find(id);
+    if (it == m_objects.end())
+        return false;
+    if (it->second == nullptr) {
+        m_objects.erase(it);
+        return false;
+    }
+    return true;
+}
+
+IBaseObject* ObjectManager::AccessObject(int id) const
+{
+    auto it = m_objects.find(id);
+    return it != m_objects.end() ? it->second : nullptr;
+}
+
+bool ObjectManager::ObjectAlive(int id)
+{
+    if (!ObjectExists(id))
+        return false;
+    IBaseObject* object = m_objects[id];
+    if (IsClass(object, "CLASS_POWER_CELL") || !object->IsAlive())
+        return false;
+    if (IsClass(object, "CLASS_ENERGY_NODE") && object->GetPlayerID() == -1)
+        return false;
+    if (IsClass(object, "CLASS_MAIN_BASE") && object->GetCurrentHealth() == 0)
+        return false;
+    return true;
+}
+
+math::Vector3 ObjectManager::GetObjectPosition(int id) const
+{
+    const IBaseObject* object = AccessObject(id);
+    return object != nullptr ? object->GetPosition() : math::Vector3();
+}
+
+int ObjectManager::GetObjectPlayerID(int id) const
+{
+    const IBaseObject* object = AccessObject(id);
+    return object != nullptr ? object->GetPlayerID() : -1;
+}
+
+int ObjectManager::GetObjectFormationType(int id) const
+{
+    const IBaseObject* object = AccessObject(id);
+    return object != nullptr ? object->GetFormationType() : -1;
+}
+
+int ObjectManager::GetHeroIDByPlayer(int player) const
+{
+    for (const IBaseObject* hero : m_heroes) {
+        if (hero->GetPlayerID() == player)
+            return hero->GetObjectID();
+    }
+    return -1;
+}
+
+int ObjectManager::GetMainBaseIDByPlayer(int player) const
+{
+    for (const IBaseObject* base : m_mainBases) {
+        if (base->GetPlayerID() == player)
+            return base->GetObjectID();
+    }
+    return -1;
+}
+
+void ObjectManager::FindObjectsInRange(std::vector<int>& out, math::Vector3 centre, float radius, int player,
+                                       int objectClass) const
+{
+    for (const auto& entry : m_objects) {
+        const IBaseObject* object = entry.second;
+        if (object == nullptr)
+            continue;
+        if (DistanceSquared(object->GetPosition(), centre) > radius * radius)
+            continue;
+        if (player != -1 && object->GetPlayerID() != player)
+            continue;
+        if (objectClass > -1 && object->GetObjectClass() != objectClass)
+            continue;
+        out.push_back(entry.first);
+    }
+}
+
+int ObjectManager::FindEngageEnemy(int id)
+{
+    IBaseObject* unit = AccessObject(id);
+    // Only units have an engage range.
+    if (unit == nullptr || !BaseUnit::IsUnitClass(unit->GetObjectClass()))
+        return -1;
+    const float engageRange = static_cast<BaseUnit*>(unit)->GetStatEngageRange();
+    const bool unitIsMelee = IsClass(unit, "CLASS_MELEE_UNIT");
+    float bestDistance = std::numeric_limits<float>::max();
+    int best = -1;
+    bool unitFound = false;
+    // A copy of the ids: ObjectAlive may erase null entries while we walk.
+    std::vector<int> ids;
+    ids.reserve(m_objects.size());
+    for (const auto& entry : m_objects)
+        ids.push_back(entry.first);
+    for (int candidateId : ids) {
+        if (!ObjectAlive(candidateId) || candidateId == id)
+            continue;
+        IBaseObject* candidate = m_objects[candidateId];
+        if (candidate->GetPlayerID() == unit->GetPlayerID())
+            continue;
+        if (unitIsMelee && IsClass(candidate, "CLASS_FLYING_UNIT"))
+            continue;
+        const float distance = math::DistBetweenVecs(unit->GetPosition(), candidate->GetPosition());
+        if (distance > engageRange)
+            continue;
+        const int type = candidate->GetObjectType();
+        const bool isNode = type == tessel::GetLuaInt("ENERGY_NODE");
+        const bool structure =
+            type == tessel::GetLuaInt("ZOMBIE_BASE") || type == tessel::GetLuaInt("ROBOT_BASE") || isNode;
+        if (structure && (unitFound || (isNode && candidate->GetPlayerID() == -1)))
+            continue;
+        if (distance <= bestDistance) {
+            best = candidateId;
+            bestDistance = distance;
+            if (!structure)
+                unitFound = true;
+        }
+    }
+    return best;
+}
+
+float ObjectManager::GetCarriedEnergy(math::Vector3 position, int player) const
+{
+    float energy = 0.0f;
+    for (const IBaseObject* object : m_energyNodes) {
+        if (object->GetPlayerID() != player)
+            continue;
+        const auto* node = static_cast<const EnergyNode*>(object);
+        const float distance = math::DistBetweenVecs(position, node->GetPosition());
+        // A node without range relays nothing (and must not divide by its zero range).
+        if (node->GetEnergyRange() > 0.0f && distance <= node->GetEnergyRange())
+            energy += node->GetControlledEnergyPerSecond() * (1.0f - distance / node->GetEnergyRange());
+    }
+    return energy;
+}
+
+float ObjectManager::GetEnergyIncome(IBaseObject* hero) const
+{
+    if (hero == nullptr || (!hero->IsAlive() && !hero->CanAct()))
+        return 0.0f;
+    const math::Vector3& position = hero->GetPosition();
+    const int player = hero->GetPlayerID();
+    float income = 0.0f;
+    for (const IBaseObject* object : m_energyNodes) {
+        const auto* node = static_cast<const EnergyNode*>(object);
+        const int owner = node->GetPlayerID();
+        if (owner != -1 && owner != player)
+            continue;
+        const float range = node->GetDirectEnergyRange();
+        if (DistanceSquared(position, node->GetPosition()) < range * range)
+            income += owner == -1 ? node->GetFreeEnergyPerSecond() : node->GetControlledEnergyPerSecond();
+    }
+    for (const IBaseObject* object : m_energyUnits) {
+        if (object->GetPlayerID() != player)
+            continue;
+        const auto* carrier = static_cast<const EnergyUnit*>(object);
+        const float range = carrier->GetEnergyRange();
+        if (DistanceSquared(position, carrier->GetPosition()) < range * range)
+            income += GetCarriedEnergy(carrier->GetPosition(), player);
+    }
+    return income;
+}
+
+namespace {
+
+struct ReferenceFrame {
+    math::Vector3 position, axis, capsuleEnd;
+    float radius = 0.0f;
+};
+
+bool ReadFrame(const IBaseObject* object, ReferenceFrame& frame)
+{
+    if (object == nullptr)
+        return false;
+    frame.position = object->GetPosition();
+    frame.axis = object->GetAtVector();
+    const tessel::RenderNode* node = object->GetRenderNode();
+    const math::Capsule* capsule = node != nullptr ? node->GetCapsule() : nullptr;
+    if (capsule != nullptr) {
+        frame.capsuleEnd = capsule->p1;
+        frame.radius = capsule->radius;
+    }
+    return true;
+}
+
+}  // namespace
+
+math::Vector3 ObjectManager::GetSpellLaunchPoint(int id) const
+{
+    ReferenceFrame f;
+    if (!ReadFrame(AccessObject(id), f))
+        return math::Vector3();
+    return f.position + f.capsuleEnd + math::Vector3(0.0f, 2.0f * f.radius, 0.0f) + f.axis * f.radius;
+}
+
+math::Vector3 ObjectManager::GetAimPoint(int id) const
+{
+    ReferenceFrame f;
+    if (!ReadFrame(AccessObject(id), f))
+        return math::Vector3();
+    return f.position + f.capsuleEnd / 2.0f + math::Vector3(0.0f, f.radius, 0.0f);
+}
+
+math::Vector3 ObjectManager::GetLaunchPoint(int id) const
+{
+    ReferenceFrame f;
+    if (!ReadFrame(AccessObject(id), f))
+        return math::Vector3();
+    return f.position + f.capsuleEnd / 2.0f + math::Vector3(0.0f, f.radius, 0.0f) + f.axis * f.radius;
+}
+
+bool ObjectManager::TakeUnderAttack(int player)
+{
+    if (player < 0 || player >= kPlayerSlots)
+        return false;
+    const bool underAttack = m_underAttack[player];
+    m_underAttack[player] = false;
+    return underAttack;
+}
+
+tessel::ParticleEmitter* ObjectManager::SpawnEmitter(int systemIndex, math::Vector3 position, math::Vector3 direction)
+{
+    if (m_particles == nullptr)
+        return nullptr;
+    return m_particles->SpawnEmitter(systemIndex, &position, &direction, false, false);
+}
+
+void ObjectManager::AddBeam(const math::Vector3& from, const math::Vector3& to, int segments, float jitter,
+                            float width)
+{
+    if (m_particles != nullptr)
+        m_particles->AddBeam(&from, &to, segments, jitter, width);
+}
+
+void ObjectManager::Update(float dt)
+{
+    if (m_grid)
+        m_grid->Clear();
+    UpdateObjects(dt);
+    if (m_scene != nullptr)
+        m_scene->ClampAllNodes();
+    if (m_particles != nullptr)
+        m_particles->Update(dt, true);
+    if (m_scene != nullptr)
+        m_scene->ResolveCollisions();
+    if (IsAuthority())
+        UpdateHeroes(dt);
+}
+
+void ObjectManager::UpdateObjects(float dt)
+{
+    // Walks by key, re-seeking after every step: an update (a script) may add or remove objects.
+    m_walking = true;
+    auto it = m_objects.begin();
+    while (it != m_objects.end()) {
+        const int id = it->first;
+        IBaseObject* object = it->second;
+        if (object != nullptr) {
+            object->Update(dt);
+            if (AccessObject(id) == object) {
+                const int player = object->GetPlayerID();
+                if (object->TakeDamagedFlag() && player >= 0 && player < kPlayerSlots)
+                    m_underAttack[player] = true;
+                if (!IsAuthority())
+                    object->UpdateAnimation(dt);
+                if (m_grid && object->GetRenderNode() != nullptr)
+                    m_grid->Insert(object->GetRenderNode());
+            }
+        }
+        it = m_objects.upper_bound(id);
+    }
+    m_walking = false;
+    FreeRemovedDuringWalk();
+}
+
+void ObjectManager::FreeRemovedDuringWalk()
+{
+    std::vector<IBaseObject*> removed;
+    removed.swap(m_removedDuringWalk);
+    for (IBaseObject* object : removed)
+        delete object;
+}
+
+void ObjectManager::UpdateHeroes(float dt)
+{
+    for (IBaseObject* object : m_heroes) {
+        auto* hero = static_cast<HeroUnit*>(object);
+        hero->AddEnergy(GetEnergyIncome(hero) * dt);
+        if (!hero->IsAlive())
+            continue;
+        const float range = hero->GetPickUpRange();
+        for (const IBaseObject* cell : m_powerCells) {
+            const int owner = cell->GetPlayerID();
+            if (owner != -1 && owner != hero->GetPlayerID())
+                continue;
+            if (DistanceSquared(cell->GetPosition(), hero->GetPosition()) < range * range)
+                m_pickUps.push_back(PickUp{hero->GetObjectID(), cell->GetObjectID()});
+        }
+    }
+}
+
+std::vector<ObjectManager::PickUp> ObjectManager::TakePickUps()
+{
+    std::vector<PickUp> taken;
+    taken.swap(m_pickUps);
+    return taken;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The registry of the game world both programs run: it owns every game object under its id,
+// keeps typed lists of the objects other rules walk, issues ids, advances the world once per
+// frame in ascending id order, applies the energy, experience and power-cell rules and answers
+// spatial and ownership queries.
+//
+// The local player number is the authority switch of the whole world: -1 (the start value, kept
+// by the server) makes this program the authority; a client stores its own number when the match
+// starts. Reached through tessel::Singleton<ObjectManager>::Instance() or GetObjMgr().
+//
+// Ids from outside (snapshots, levels, scripts) are checked: an id below -1, or one that would
+// carry the id counter past the int range, is refused with -1. Scripts may remove objects while
+// the update walk runs: the walk continues with the next id and the object is freed after it.
+#include "core/Math/Vector3.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class IBaseObject;
+
+namespace tessel {
+class Environment;
+class OccupancyGrid;
+class ParticleEmitter;
+class ParticleSystemManager;
+class Renderer;
+class Scene;
+}  // namespace tessel
+
+class ObjectManager {
+public:
+    static constexpr int kPlayerSlots = 10;
+
+    // A power cell within a hero's pick-up range, found by the frame update on the authority.
+    struct PickUp {
+        int heroId;
+        int cellId;
+    };
+
+    ObjectManager();
+    ~ObjectManager();
+    ObjectManager(const ObjectManager&) = delete;
+    ObjectManager& operator=(const ObjectManager&) = delete;
+
+    // Keeps the scene and hands it the occupancy grid (-1280..1280 on x and z, 20-unit cells).
+    void SetScene(tessel::Scene* scene);
+    // Keeps the renderer, lets it set up its effects for the scene and takes its particle manager.
+    void SetRenderer(tessel::Renderer* renderer);
+    // The particle manager the world spawns its effects through (set directly where no renderer exists).
+    void SetParticleSystemManager(tessel::ParticleSystemManager* particles) { m_particles = particles; }
+    tessel::ParticleSystemManager* GetParticleSystemManager() const { return m_particles; }
+    tessel::Scene* GetScene() const { return m_scene; }
+    tessel::OccupancyGrid* GetOccupancyGrid() const { return m_grid.get(); }
+    void SetEnvironment(tessel::Environment* environment) { m_environment = environment; }
+    tessel::Environment* GetEnvironment() const { return m_environment; }
+
+    int GetLocalPlayer() const { return m_localPlayer; }
+    void SetLocalPlayer(int player) { m_localPlayer = player; }
+    bool IsAuthority() const { return m_localPlayer == -1; }
+    int GetNextId() const { return m_nextId; }
+
+    // Creates the object of a type (or re-places the object that already has the id) and
+    // returns its id; -1 for a type it does not create or a refused id.
+    int AddObject(int type, int player, math::Vector3 position, int id);
+    // AddObject, then turns the object toward (facing.x, 0, facing.z).
+    int AddObjectF(int type, int player, math::Vector3 position, math::Vector3 facing, int id);
+    // Files an object made elsewhere (the type table, tests, tools) as AddObject files a new one:
+    // the registry takes ownership. An id already in use, or a refused one, deletes the object
+    // and gives -1.
+    int AdoptObject(IBaseObject* object, int player, math::Vector3 position, int id);
+    // A power cell holding that many cells at (x, 0, z), not selectable; id -1 takes the next id.
+    // Returns the cell's id, or -1 when the id is refused or in use.
+    int SpawnPowerCell(int cells, float x, float y, float z, int player, int id);
+    void RemoveObject(int id);
+    // Deletes every object, empties every list and restarts ids at 0.
+    void ClearAllObjects();
+
+    bool ObjectExists(int id);
+    IBaseObject* AccessObject(int id) const;
+    bool ObjectAlive(int id);
+    // A copy of the object's position; the origin for a missing id.
+    math::Vector3 GetObjectPosition(int id) const;
+    int GetObjectPlayerID(int id) const;
+    int GetObjectFormationType(int id) const;
+    int GetHeroIDByPlayer(int player) const;
+    int GetMainBaseIDByPlayer(int player) const;
+    // Appends, in ascending id order, every object within radius of the centre (boundary
+    // included), of that player unless it is -1 and of that class when it is 0 or more.
+    void FindObjectsInRange(std::vector<int>& out, math::Vector3 centre, float radius, int player,
+                            int objectClass) const;
+    // The enemy a unit should engage, or -1 (structures count until a unit has been chosen).
+    int FindEngageEnemy(int id);
+    // Energy relayed to a carrier at the position from that player's nodes.
+    float GetCarriedEnergy(math::Vector3 position, int player) const;
+    // Energy per second the hero draws from nodes and through its energy units.
+    float GetEnergyIncome(IBaseObject* hero) const;
+
+    // Where spells launch from, where attackers aim, and where ranged units fire from.
+    math::Vector3 GetSpellLaunchPoint(int id) const;
+    math::Vector3 GetAimPoint(int id) const;
+    math::Vector3 GetLaunchPoint(int id) const;
+
+    // Returns the player's under-attack flag and clears it; false outside 0..9.
+    bool TakeUnderAttack(int player);
+
+    tessel::ParticleEmitter* SpawnEmitter(int systemIndex, math::Vector3 position, math::Vector3 direction);
+    void AddBeam(const math::Vector3& from, const math::Vector3& to, int segments, float jitter, float width);
+
+    // One frame of the world.
+    void Update(float dt);
+
+    // Power cells the last authority update found within a hero's reach, in the order found.
+    // The events layer turns them into pick-up events; until it exists they wait here.
+    std::vector<PickUp> TakePickUps();
+
+    // Ids removed on a client, until the client front end prunes its selection with them.
+    std::vector<int>& GetDestroyedIds() { return m_destroyedIds; }
+
+    const std::map<int, IBaseObject*>& GetObjects() const { return m_objects; }
+    const std::vector<IBaseObject*>& GetEnergyNodes() const { return m_energyNodes; }
+    const std::vector<IBaseObject*>& GetEnergyUnits() const { return m_energyUnits; }
+    const std::vector<IBaseObject*>& GetHeroes() const { return m_heroes; }
+    const std::vector<IBaseObject*>& GetPowerCells() const { return m_powerCells; }
+    const std::vector<IBaseObject*>& GetMainBases() const { return m_mainBases; }
+
+private:
+    // Checks an id from a caller: -1 draws from the counter; below -1, or the int maximum, is refused.
+    bool ClaimId(int& id);
+    // Steps 3 to 8 of placing a new object: scene, map, typed list, then Place.
+    void File(IBaseObject* object, int id);
+    // Id, node weight, owner, selectability, position and target of an object in the map.
+    void Place(IBaseObject* object, int id, int player, const math::Vector3& position);
+    std::vector<IBaseObject*>* TypedListFor(const IBaseObject* object);
+    void EraseFromTypedLists(int id);
+    void AwardExperience(const IBaseObject* removed);
+    void UpdateObjects(float dt);
+    void UpdateHeroes(float dt);
+    void FreeRemovedDuringWalk();
+
+    std::map<int, IBaseObject*> m_objects;
+    std::vector<IBaseObject*> m_energyNodes;
+    std::vector<IBaseObject*> m_energyUnits;
+    std::vector<IBaseObject*> m_heroes;
+    std::vector<IBaseObject*> m_powerCells;
+    std::vector<IBaseObject*> m_mainBases;
+    std::vector<int> m_destroyedIds;
+    tessel::Scene* m_scene = nullptr;
+    tessel::Renderer* m_renderer = nullptr;
+    std::unique_ptr<tessel::OccupancyGrid> m_grid;
+    // The particle manager made here while the renderer offers none.
+    std::unique_ptr<tessel::ParticleSystemManager> m_ownParticles;
+    int m_localPlayer = -1;
+    int m_nextId = 0;
+    tessel::ParticleSystemManager* m_particles = nullptr;
+    bool m_underAttack[kPlayerSlots] = {};
+    tessel::Environment* m_environment = nullptr;
+
+    bool m_walking = false;
+    std::vector<IBaseObject*> m_removedDuringWalk;
+    std::vector<PickUp> m_pickUps;
+};
+
+// The registry, created on first use (also the script function "GetObjMgr").
+ObjectManager* GetObjMgr();
