@@ -48,6 +48,13 @@ bool ChildProcess::WaitUntilCatching(int signal, std::chrono::milliseconds limit
     return false;
 }
 
+std::string ChildProcess::WorkingFolder() const {
+    char buffer[4096];
+    const std::string link = "/proc/" + std::to_string(m_pid) + "/cwd";
+    const ssize_t length = readlink(link.c_str(), buffer, sizeof(buffer) - 1);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
 void ChildProcess::Signal(int signal) const {
     if (m_pid > 0 && !m_reaped) kill(m_pid, signal);
 }

@@ -27,6 +27,8 @@ public:
     // Waits up to `limit` until the process has a handler for `signal`.
     bool WaitUntilCatching(int signal, std::chrono::milliseconds limit) const;
     void Signal(int signal) const;
+    // The process's working folder (read from /proc).
+    std::string WorkingFolder() const;
     // The exit status once the process ends within `limit`; nothing when it is still running
     // (or did not exit normally, then the status is -signal).
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);

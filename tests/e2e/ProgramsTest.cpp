@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <climits>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,14 @@ TEST(ServerProcess, RunsWithoutADisplayAndQuitsOnTermination) {
     ASSERT_TRUE(server.WaitUntilCatching(SIGTERM, kStartLimit)) << "the server never took over SIGTERM";
     // Still running: without a display it loops on the null window.
     EXPECT_FALSE(server.WaitForExit(milliseconds(100)).has_value());
+    // It works from its own folder, whatever folder it was started from.
+    char started[4096];
+    ASSERT_NE(getcwd(started, sizeof(started)), nullptr);
+    char resolved[4096];
+    ASSERT_NE(realpath((std::string(GM_RUN_DIR) + "/Bin/Server").c_str(), resolved), nullptr);
+    const std::string own = resolved;
+    ASSERT_NE(std::string(started), own);
+    EXPECT_EQ(server.WorkingFolder(), own);
     server.Signal(SIGTERM);
     EXPECT_EQ(server.WaitForExit(kQuitLimit), std::optional<int>(0));
 }
