@@ -1,5 +1,7 @@
 #include "core/Network/TcpChannel.h"
 
+#include <chrono>
+
 namespace tessel {
 
 namespace pn = platform::net;
@@ -20,11 +22,13 @@ void TcpChannel::Adopt(pn::SocketHandle socket) {
 
 void TcpChannel::Close() {
   if (connected_ && !lost_) {
-    // Bytes already accepted for sending (a last "game over", say) still reach the peer.
-    int waitedMs = 0;
-    while (output_.Flush(socket_) == pn::IoStatus::WouldBlock && waitedMs < kCloseDrainMs) {
-      pn::WaitWritable(socket_, 10);
-      waitedMs += 10;
+    // Bytes already accepted for sending (a last "game over", say) still reach the peer, unless
+    // it reads too slowly to take them within the drain time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseDrainMs);
+    while (output_.Flush(socket_) == pn::IoStatus::WouldBlock) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pn::WaitWritable(socket_, static_cast<int>(left.count()));
     }
     pn::ShutdownSending(socket_);
   }
@@ -74,6 +78,8 @@ int TcpChannel::Receive(PacketList& list) {
   if (!connected_) return 0;
   if (!Flush()) return -1;
   if (!pn::IsReadable(socket_)) return 0;
+  // One receive per call, into all the room the reassembler has: several whole messages, so a
+  // message of the largest size never has to wait for a second poll.
   pn::IoResult got = pn::ReceiveBytes(socket_, input_.FreeSpace(), input_.FreeSize());
   switch (got.status) {
     case pn::IoStatus::Done:

@@ -109,6 +109,17 @@ TEST_F(Loopback, MessagesQueuedWhileThePeerIsNotReadingAllArriveInOrder) {
 
 TEST_F(Loopback, QueuedBytesAreFlushedBeforeTheSocketIsReset) {
   pn::SocketHandle server = ConnectRaw();
+  pn::SetBufferSizes(client_.GetTcpSocket().Handle(), 16384);
+  pn::SetBufferSizes(server, 16384);
+  size_t sent = 0;
+  for (int i = 0; i < 200; ++i) {
+    Packet message = nettest::MakeMessage(7, 500);
+    ASSERT_TRUE(client_.SendTcp(message));
+    sent += message.GetWireLength();
+  }
+  ASSERT_GT(client_.GetTcpSocket().QueuedBytes(), 0u) << "nobody reads yet, so bytes wait in the queue";
+
+  // The server end starts reading only now; the reset must drain the queue into it first.
   size_t received = 0;
   std::thread reader([&] {
     uint8_t block[65536];
@@ -119,12 +130,6 @@ TEST_F(Loopback, QueuedBytesAreFlushedBeforeTheSocketIsReset) {
       else break;
     }
   });
-  size_t sent = 0;
-  for (int i = 0; i < 2000; ++i) {
-    Packet message = nettest::MakeMessage(7, 500);
-    ASSERT_TRUE(client_.SendTcp(message));
-    sent += message.GetWireLength();
-  }
   EXPECT_TRUE(client_.ResetTcpSocket());
   reader.join();
   EXPECT_EQ(received, sent);
