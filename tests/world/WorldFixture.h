@@ -30,13 +30,16 @@ public:
 };
 
 class WorldFixture : public ::testing::Test {
+public:
+    // The value of a Lua global as the code reads an enumeration.
+    static int Enum(const char* name);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     ObjectManager& World();
     tessel::Scene& GetScene();
-    static int Enum(const char* name);
     // Runs Lua text; the test fails with Lua's message when it does not run.
     void RunLua(const std::string& text);
     // Switches to a client's side (player 0 or 1), or back to the authority with -1.
