@@ -1,5 +1,7 @@
 // Real X input into a real window: xdotool presses a key and a mouse button in the test's window, and the
-// action map sees them through the window layer's event pump and the SDL devices.
+// action map sees them through the window layer's event pump and the SDL devices. The events are sent to the
+// window itself (xdotool --window), so the test neither takes the focus nor moves the pointer that other tests
+// on the same display may be using.
 #include "core/Input/DXInputManager.h"
 #include "core/Input/KeyCodes.h"
 #include "platform/window/Window.h"
@@ -102,8 +104,6 @@ protected:
 };
 
 TEST_F(XdotoolInput, KeyAndClickReachTheActionMap) {
-    Xdotool("windowfocus --sync " + windowId);
-    Xdotool("mousemove --window " + windowId + " 40 30");
 
     Xdotool("keydown --window " + windowId + " a");
     char typed = 0;
