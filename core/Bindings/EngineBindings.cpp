@@ -1,5 +1,6 @@
 #include "EngineBindings.h"
 
+#include "MathBindings.h"
 #include "core/LuaEnv.h"
 #include "core/Singleton.h"
 
@@ -27,6 +28,7 @@ void RegisterEngineLuaBindings()
 
     RegisterConstants(lua);
     // One line per subsystem's registration function:
+    RegisterMathBindings(state);
 }
 
 }  // namespace tessel
