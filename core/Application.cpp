@@ -18,7 +18,7 @@ constexpr int kStartupFailed = 1;
 
 Application::Application(const char* title, int x, int y, int width, int height, const ColorRGB* clearColour,
                          bool startFullscreen)
-    : title(title), x(x), y(y), width(width), height(height), clearColour(*clearColour),
+    : title(title), x(x), y(y), width(width), height(height), clearColour(clearColour ? *clearColour : ColorRGB()),
       startFullscreen(startFullscreen) {}
 
 Application::~Application() = default;
