@@ -19,6 +19,9 @@ void SetCurrentHealth(IBaseObject& object, int health)
     object.SetHealthByRule(health > object.GetStatMaxHealth() ? object.GetStatMaxHealth() : health);
 }
 bool SetMesh(IBaseObject& object, const std::string& name) { return object.SetMesh(name); }
+// Vectors go to scripts as copies: a script may keep one after the object is gone.
+math::Vector3 GetPosition(const IBaseObject& object) { return object.GetPosition(); }
+math::Vector3 GetTargetPos(const BaseUnit& unit) { return unit.GetTargetPos(); }
 
 }  // namespace
 
@@ -27,7 +30,7 @@ void RegisterObjectBindings(lua_State* state)
     using namespace luabind;
     module(state)[
         class_<IBaseObject>("IBaseObject")
-            .def("GetPosition", &IBaseObject::GetPosition)
+            .def("GetPosition", &GetPosition)
             .def("GetPosition2D", &IBaseObject::GetPosition2D)
             .def("GetPositionX", &IBaseObject::GetPositionX)
             .def("GetPositionY", &IBaseObject::GetPositionY)
@@ -54,7 +57,7 @@ void RegisterObjectBindings(lua_State* state)
             .def("SetObjectType", &IBaseObject::SetObjectType)
             .def("SetObjectClass", &IBaseObject::SetObjectClass)
             .def("GetCurrentDt", &IBaseObject::GetCurrentDt)
-            .def("GetTargetPos", &BaseUnit::GetTargetPos)
+            .def("GetTargetPos", &GetTargetPos)
             .def("SetTargetPos", &BaseUnit::SetTargetPos)
             .def("GetTargetPos2D", &BaseUnit::GetTargetPos2D)
             .def("GetTargetPosX", &BaseUnit::GetTargetPosX)
