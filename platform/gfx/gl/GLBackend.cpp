@@ -1,0 +1,473 @@
+#include "platform/gfx/gl/GLBackend.h"
+
+#include "platform/gfx/DxtDecoder.h"
+#include "platform/gfx/IndexBuffer.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/VertexBuffer.h"
+#include "platform/gfx/gl/FixedFunctionProgram.h"
+#include "platform/gfx/gl/GLFormats.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+namespace platform {
+namespace gfx {
+
+namespace {
+
+void ColorFromArgb(uint32_t argb, float out[4])
+{
+    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = (argb & 0xFF) / 255.0f;
+    out[3] = ((argb >> 24) & 0xFF) / 255.0f;
+}
+
+}  // namespace
+
+struct GLBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    PresentParams params;
+    bool haveS3tc = false;
+    GLuint vao = 0;
+    GLuint streamBuffer = 0;  // vertices of user-memory draws
+    GLuint backFramebuffer = 0, backColor = 0, backDepth = 0;
+    GLuint samplers[kMaxTextureStages] = {};
+    std::map<GLuint, GLuint> targetFramebuffers;  // render-target texture -> its framebuffer
+    FixedFunctionProgram fixedFunction;
+
+    bool MakeBackBuffer(std::string& error);
+    void DestroyBackBuffer();
+    void ApplyRenderStates(const DeviceState& state);
+    void ApplyViewport(const DeviceState& state);
+    bool BindTextures(const DeviceState& state);
+    void BindAttributes(const DeviceState& state, const DrawCall& call);
+    GLuint FramebufferFor(GLuint texture);
+};
+
+bool GLBackend::Impl::MakeBackBuffer(std::string& error)
+{
+    glGenFramebuffers(1, &backFramebuffer);
+    glGenRenderbuffers(1, &backColor);
+    glGenRenderbuffers(1, &backDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, backColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(params.width),
+                          static_cast<GLsizei>(params.height));
+    glBindRenderbuffer(GL_RENDERBUFFER, backDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(params.width),
+                          static_cast<GLsizei>(params.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, backDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the back-buffer framebuffer is incomplete";
+        return false;
+    }
+    return true;
+}
+
+void GLBackend::Impl::DestroyBackBuffer()
+{
+    glDeleteFramebuffers(1, &backFramebuffer);
+    glDeleteRenderbuffers(1, &backColor);
+    glDeleteRenderbuffers(1, &backDepth);
+    backFramebuffer = backColor = backDepth = 0;
+}
+
+GLBackend::GLBackend() : m_impl(std::make_unique<Impl>()) {}
+
+GLBackend::~GLBackend()
+{
+    Impl& g = *m_impl;
+    if (g.context == nullptr)
+        return;
+    SDL_GL_MakeCurrent(g.window, g.context);
+    g.fixedFunction.Destroy();
+    for (auto& entry : g.targetFramebuffers)
+        glDeleteFramebuffers(1, &entry.second);
+    glDeleteSamplers(kMaxTextureStages, g.samplers);
+    glDeleteBuffers(1, &g.streamBuffer);
+    glDeleteVertexArrays(1, &g.vao);
+    g.DestroyBackBuffer();
+    SDL_GL_DeleteContext(g.context);
+}
+
+Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::string& error)
+{
+    Impl& g = *m_impl;
+    g.window = static_cast<SDL_Window*>(nativeWindow);
+    g.params = params;
+    if (g.window == nullptr) {
+        error = "OpenGL needs a window";
+        return Result::NotAvailable;
+    }
+    g.context = SDL_GL_CreateContext(g.window);
+    if (g.context == nullptr) {
+        error = std::string("no OpenGL context: ") + SDL_GetError();
+        return Result::NotAvailable;
+    }
+    SDL_GL_MakeCurrent(g.window, g.context);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version());
+        return Result::NotAvailable;
+    }
+    SDL_GL_SetSwapInterval(0);  // may fail (some X servers); presenting then waits for the display
+    g.haveS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.streamBuffer);
+    glGenSamplers(kMaxTextureStages, g.samplers);
+    if (!g.MakeBackBuffer(error) || !g.fixedFunction.Create(error))
+        return Result::NotAvailable;
+    return Result::Ok;
+}
+
+Result GLBackend::Reset(const PresentParams& params)
+{
+    Impl& g = *m_impl;
+    if (params.windowed != g.params.windowed)
+        SDL_SetWindowFullscreen(g.window, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+    g.params = params;
+    g.DestroyBackBuffer();
+    std::string error;
+    return g.MakeBackBuffer(error) ? Result::Ok : Result::NotAvailable;
+}
+
+DeviceCaps GLBackend::Caps() const
+{
+    DeviceCaps caps;
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    caps.maxSimultaneousTextures = units < static_cast<GLint>(kMaxTextureStages) ? static_cast<uint32_t>(units)
+                                                                                : kMaxTextureStages;
+    return caps;
+}
+
+std::vector<DisplayMode> GLBackend::DisplayModes() const
+{
+    std::vector<DisplayMode> modes;
+    int display = m_impl->window ? SDL_GetWindowDisplayIndex(m_impl->window) : 0;
+    int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &mode) == 0)
+            modes.push_back(DisplayMode{static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h), 0,
+                                        Format::X8R8G8B8});
+    }
+    return modes;
+}
+
+bool GLBackend::SupportsDepthFormat(Format depth) const
+{
+    return depth == Format::D24S8 || depth == Format::D16;
+}
+
+// --- buffers ----------------------------------------------------------------------------------------------
+
+BackendHandle GLBackend::CreateBuffer(bool, uint32_t size, bool dynamic)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, size, nullptr, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    return buffer;
+}
+
+void GLBackend::UpdateBuffer(BackendHandle buffer, bool, uint32_t offset, const void* data, uint32_t size,
+                             bool discard, uint32_t totalSize)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (discard)
+        glBufferData(GL_ARRAY_BUFFER, totalSize, nullptr, GL_DYNAMIC_DRAW);  // a fresh store; the old one drains
+    glBufferSubData(GL_ARRAY_BUFFER, offset, size, data);
+}
+
+void GLBackend::DestroyBuffer(BackendHandle buffer)
+{
+    GLuint name = buffer;
+    glDeleteBuffers(1, &name);
+}
+
+// --- textures ---------------------------------------------------------------------------------------------
+
+BackendHandle GLBackend::CreateTexture(const TextureDesc& desc)
+{
+    GLTextureFormat format;
+    if (!ToGLTextureFormat(desc.format, m_impl->haveS3tc, format))
+        return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.levels) - 1);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+    if ((desc.usage & Usage::RenderTarget) != 0)
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internalFormat), static_cast<GLsizei>(desc.width),
+                     static_cast<GLsizei>(desc.height), 0, format.format, format.type, nullptr);
+    return texture;
+}
+
+void GLBackend::UploadTextureLevel(BackendHandle texture, const TextureDesc& desc, uint32_t level,
+                                   const ImageLevel& pixels)
+{
+    GLTextureFormat format;
+    if (texture == 0 || !ToGLTextureFormat(desc.format, m_impl->haveS3tc, format))
+        return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLsizei w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    if (IsCompressed(desc.format) && m_impl->haveS3tc) {
+        glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.internalFormat, w, h, 0,
+                               static_cast<GLsizei>(pixels.data.size()), pixels.data.data());
+    } else if (IsCompressed(desc.format)) {
+        ImageLevel decoded = DxtDecoder::DecodeLevel(desc.format, pixels);
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat), w, h, 0,
+                     format.format, format.type, decoded.data.data());
+    } else {
+        // Row 0 of the image goes first, so v = 0 samples the top row.
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat), w, h, 0,
+                     format.format, format.type, pixels.data.data());
+    }
+}
+
+void GLBackend::DestroyTexture(BackendHandle texture)
+{
+    GLuint name = texture;
+    auto fbo = m_impl->targetFramebuffers.find(name);
+    if (fbo != m_impl->targetFramebuffers.end()) {
+        glDeleteFramebuffers(1, &fbo->second);
+        m_impl->targetFramebuffers.erase(fbo);
+    }
+    glDeleteTextures(1, &name);
+}
+
+// --- drawing ----------------------------------------------------------------------------------------------
+
+void GLBackend::Impl::ApplyViewport(const DeviceState& state)
+{
+    const math::Viewport& vp = state.viewport;
+    GLint y = static_cast<GLint>(params.height) - static_cast<GLint>(vp.y + vp.height);
+    glViewport(static_cast<GLint>(vp.x), y, static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
+    glDepthRange(vp.minZ, vp.maxZ);
+}
+
+void GLBackend::Impl::ApplyRenderStates(const DeviceState& s)
+{
+    auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+    enable(GL_DEPTH_TEST, s.Get(RenderState::ZEnable) != 0);
+    glDepthMask(s.Get(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
+    glDepthFunc(ToGLCompare(s.Get(RenderState::ZFunc)));
+
+    // Faces are judged as they appear on screen in both conventions, so the one that is kept is named front.
+    uint32_t cull = s.Get(RenderState::CullMode);
+    enable(GL_CULL_FACE, cull == Cull::Clockwise || cull == Cull::CounterClockwise);
+    glFrontFace(cull == Cull::CounterClockwise ? GL_CW : GL_CCW);
+    glCullFace(GL_BACK);
+
+    uint32_t fill = s.Get(RenderState::FillMode);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Wireframe ? GL_LINE : fill == Fill::Point ? GL_POINT : GL_FILL);
+
+    enable(GL_BLEND, s.Get(RenderState::AlphaBlendEnable) != 0);
+    glBlendFunc(ToGLBlend(s.Get(RenderState::SrcBlend)), ToGLBlend(s.Get(RenderState::DestBlend)));
+    glBlendEquation(ToGLBlendEquation(s.Get(RenderState::BlendOp)));
+
+    enable(GL_STENCIL_TEST, s.Get(RenderState::StencilEnable) != 0);
+    glStencilFunc(ToGLCompare(s.Get(RenderState::StencilFunc)), static_cast<GLint>(s.Get(RenderState::StencilRef)),
+                  s.Get(RenderState::StencilMask));
+    glStencilMask(s.Get(RenderState::StencilWriteMask));
+    glStencilOp(ToGLStencilOp(s.Get(RenderState::StencilFail)), ToGLStencilOp(s.Get(RenderState::StencilZFail)),
+                ToGLStencilOp(s.Get(RenderState::StencilPass)));
+
+    uint32_t mask = s.Get(RenderState::ColorWriteEnable);
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+
+    bool scissor = s.Get(RenderState::ScissorTestEnable) != 0;
+    enable(GL_SCISSOR_TEST, scissor);
+    if (scissor) {
+        const Rect& r = s.scissorRect;
+        glScissor(r.left, static_cast<GLint>(params.height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    }
+    ApplyViewport(s);
+}
+
+bool GLBackend::Impl::BindTextures(const DeviceState& s)
+{
+    for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+        const Texture* texture = s.textures[stage];
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture->Handle() : 0);
+        GLuint sampler = samplers[stage];
+        bool mipmapped = texture && texture->LevelCount() > 1;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            ToGLMinFilter(s.Get(stage, SamplerState::MinFilter),
+                                          mipmapped ? s.Get(stage, SamplerState::MipFilter) : Filter::None));
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, ToGLMagFilter(s.Get(stage, SamplerState::MagFilter)));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, ToGLAddress(s.Get(stage, SamplerState::AddressU)));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, ToGLAddress(s.Get(stage, SamplerState::AddressV)));
+        float border[4];
+        ColorFromArgb(s.Get(stage, SamplerState::BorderColor), border);
+        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+        glBindSampler(stage, sampler);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return s.textures[0] != nullptr && s.textures[0]->Handle() != 0;
+}
+
+void GLBackend::Impl::BindAttributes(const DeviceState& s, const DrawCall& call)
+{
+    glBindVertexArray(vao);
+    for (GLuint location = 0; location < AttributeLocation::Count; ++location)
+        glDisableVertexAttribArray(location);
+    glVertexAttrib4f(AttributeLocation::Color0, 1.0f, 1.0f, 1.0f, 1.0f);  // vertices without colour are white
+    if (call.kind == DrawKind::UserPrimitive) {
+        uint32_t bytes = VertexCountFor(call.primitive, call.primitiveCount) * call.userStride;
+        glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+        glBufferData(GL_ARRAY_BUFFER, bytes, call.userData, GL_STREAM_DRAW);
+    }
+    for (const VertexElement& e : s.layout->Elements()) {
+        uint32_t location = VertexLayout::LocationOf(e);
+        GLAttributeFormat f = ToGLAttribute(e.type);
+        uintptr_t offset = e.offset;
+        GLsizei stride = 0;
+        if (call.kind == DrawKind::UserPrimitive) {
+            if (e.stream != 0)
+                continue;
+            stride = static_cast<GLsizei>(call.userStride);
+        } else {
+            const StreamBinding& stream = s.streams[e.stream];
+            glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->Handle());
+            offset += stream.offset;
+            stride = static_cast<GLsizei>(stream.stride);
+        }
+        glEnableVertexAttribArray(location);
+        if (f.integer)
+            glVertexAttribIPointer(location, f.size, f.type, stride, reinterpret_cast<const void*>(offset));
+        else
+            glVertexAttribPointer(location, f.size, f.type, f.normalised, stride,
+                                  reinterpret_cast<const void*>(offset));
+    }
+}
+
+void GLBackend::Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, uint32_t stencil,
+                      const DeviceState&)
+{
+    Impl& g = *m_impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, static_cast<GLint>(g.params.height) - rect.bottom, rect.right - rect.left,
+              rect.bottom - rect.top);
+    GLbitfield mask = 0;
+    if (flags & ClearFlag::Target) {
+        float c[4];
+        ColorFromArgb(argb, c);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearFlag::ZBuffer) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & ClearFlag::Stencil) {
+        glStencilMask(0xFF);
+        glClearStencil(static_cast<GLint>(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
+{
+    Impl& g = *m_impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    g.ApplyRenderStates(state);
+    bool hasTexture = g.BindTextures(state);
+    g.fixedFunction.Use(state, hasTexture);
+    g.BindAttributes(state, call);
+    GLenum mode = ToGLPrimitive(call.primitive);
+    GLsizei count = static_cast<GLsizei>(VertexCountFor(call.primitive, call.primitiveCount));
+    if (call.kind == DrawKind::IndexedPrimitive) {
+        const IndexBuffer* indices = state.indices;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Handle());
+        GLenum type = indices->IndexSize() == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        uintptr_t offset = static_cast<uintptr_t>(call.startIndex) * indices->IndexSize();
+        glDrawElementsBaseVertex(mode, count, type, reinterpret_cast<const void*>(offset), call.baseVertex);
+    } else {
+        glDrawArrays(mode, static_cast<GLint>(call.kind == DrawKind::Primitive ? call.startVertex : 0), count);
+    }
+}
+
+Result GLBackend::Present()
+{
+    Impl& g = *m_impl;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g.window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(g.params.width), static_cast<GLint>(g.params.height), 0, 0, w, h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(g.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    return Result::Ok;
+}
+
+GLuint GLBackend::Impl::FramebufferFor(GLuint texture)
+{
+    auto found = targetFramebuffers.find(texture);
+    if (found != targetFramebuffers.end())
+        return found->second;
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    targetFramebuffers[texture] = fbo;
+    return fbo;
+}
+
+Result GLBackend::CopyBackBufferTo(BackendHandle texture, const TextureDesc& desc)
+{
+    Impl& g = *m_impl;
+    if (texture == 0)
+        return Result::InvalidCall;
+    GLuint target = g.FramebufferFor(texture);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    // GL keeps the bottom row first; the texture must hold the top row first, as images do.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(g.params.width), static_cast<GLint>(g.params.height), 0,
+                      static_cast<GLint>(desc.height), static_cast<GLint>(desc.width), 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    return Result::Ok;
+}
+
+Result GLBackend::ReadBackBuffer(Image& out)
+{
+    Impl& g = *m_impl;
+    uint32_t w = g.params.width, h = g.params.height;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
+    out = Image{};
+    out.format = Format::A8R8G8B8;
+    ImageLevel level;
+    level.width = w;
+    level.height = h;
+    level.data.resize(bottomUp.size());
+    size_t pitch = static_cast<size_t>(w) * 4;
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(level.data.data() + y * pitch, bottomUp.data() + (h - 1 - y) * pitch, pitch);
+    out.levels.push_back(std::move(level));
+    return Result::Ok;
+}
+
+}  // namespace gfx
+}  // namespace platform
