@@ -10,8 +10,7 @@ Network::Network() = default;
 Network::~Network() { Shutdown(); }
 
 void Network::Init() {
-  if (initialised_) return;
-  broadcastAddress_ = platform::net::Address{platform::net::kBroadcastIp, kBroadcastPort};
+  // POSIX sockets need no start-up; the broadcast address is set from construction (or a setting).
   initialised_ = true;
 }
 

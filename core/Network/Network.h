@@ -40,7 +40,10 @@ class Network {
   void DestroyServerConnection();
   ServerConnection* GetServerConnection() const { return server_; }
 
+  // 255.255.255.255 and the broadcast port unless a setting chose another address (tests and LAN
+  // set-ups point the server-list request at a loopback or subnet address).
   platform::net::Address GetBroadcastAddress() const { return broadcastAddress_; }
+  void SetBroadcastAddress(const platform::net::Address& address) { broadcastAddress_ = address; }
   uint16_t GetBroadcastPort() const { return kBroadcastPort; }
   uint16_t GetServerPort() const { return kServerPort; }
 
@@ -48,7 +51,7 @@ class Network {
   void DeleteServerConnection();
 
   bool initialised_ = false;
-  platform::net::Address broadcastAddress_;
+  platform::net::Address broadcastAddress_{platform::net::kBroadcastIp, kBroadcastPort};
   ClientConnection* client_ = nullptr;
   ServerConnection* server_ = nullptr;
   Connection* serverBase_ = nullptr;

@@ -116,6 +116,8 @@ TEST(NetworkTest, ShutdownReleasesEverySocket) {
   network.Init();
   EXPECT_TRUE(network.IsInitialised());
   EXPECT_EQ(network.GetBroadcastAddress(), (pn::Address{pn::kBroadcastIp, 28001}));
+  network.SetBroadcastAddress(pn::Address{pn::kLoopbackIp, 28001});
+  EXPECT_EQ(network.GetBroadcastAddress(), (pn::Address{pn::kLoopbackIp, 28001}));
   network.CreateClientConnection();
   ClientConnection* connection = network.GetClientConnection();
   ASSERT_NE(connection, nullptr);
