@@ -65,6 +65,16 @@ TEST_F(ObjectManagerTest, IdsFromOutsideThatCannotBeKeptAreRefused)
     EXPECT_EQ(World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(), -1), -1);
 }
 
+TEST_F(ObjectManagerTest, APowerCellNeverReplacesAnObjectThatHoldsItsId)
+{
+    const int baseId = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(), 5);
+    IBaseObject* base = World().AccessObject(baseId);
+    EXPECT_EQ(World().SpawnPowerCell(1, 0, 0, 0, -1, 5), -1);
+    EXPECT_EQ(World().AccessObject(5), base);
+    EXPECT_TRUE(World().GetPowerCells().empty());
+    EXPECT_EQ(World().SpawnPowerCell(1, 0, 0, 0, -1, -1), 6);
+}
+
 TEST_F(ObjectManagerTest, AnExistingIdIsPlacedAgainWithoutASecondObject)
 {
     const int id = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(1, 5, 2), 3);
