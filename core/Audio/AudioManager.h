@@ -14,6 +14,7 @@
 #include "core/Audio/SoundFile.h"
 #include "core/Audio/SoundPool.h"
 #include "core/Audio/SoundStream.h"
+#include "core/Math/Camera.h"
 #include "core/Math/Vector3.h"
 #include "platform/sound/SoundDevice.h"
 
@@ -36,6 +37,10 @@ public:
 
     // Once per frame: the listener follows the camera (position, look and up axes, world coordinates).
     void UpdateListener(const math::Vector3& position, const math::Vector3& look, const math::Vector3& up);
+    void UpdateListener(const math::Camera& camera)
+    {
+        UpdateListener(camera.GetPosition(), camera.GetLook(), camera.GetUp());
+    }
     // Once per frame, after UpdateListener: collects finished sounds, refills and loops the streams.
     void Update();
     // Closes every sound and music file (at shut-down); indices stay but play nothing.
