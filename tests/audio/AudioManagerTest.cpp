@@ -146,6 +146,20 @@ TEST_F(SilentManager, PlayMusicTwiceKeepsOneStreamAndStopMusicReturnsIt)
     EXPECT_EQ(audio.GetStreamCount(), 1u);
 }
 
+TEST_F(SilentManager, MusicWithoutSamplesStreamsSilenceInsteadOfSpinning)
+{
+    soundgen::PcmClip empty;
+    empty.channels = 2;
+    const std::string path = dir + "/empty.wav";
+    ASSERT_TRUE(soundgen::WriteWav(path, empty));
+    const int music = audio.PreloadMusic(path);
+    ASSERT_NE(audio.GetMusicFile(music)->GetFormat(), nullptr);
+    audio.PlayMusic(music);
+    for (int frame = 0; frame < 3; ++frame)
+        audio.Update();
+    EXPECT_EQ(audio.GetStreamCount(), 1u);
+}
+
 TEST_F(SilentManager, ReleaseAllClosesEveryFileButKeepsTheIndices)
 {
     const int index = audio.LoadSound(beep, 1.0f, 100.0f);
