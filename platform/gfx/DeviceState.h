@@ -16,6 +16,7 @@ namespace gfx {
 class VertexBuffer;
 class IndexBuffer;
 class Texture;
+class ShaderProgram;
 
 struct StreamBinding {
     const VertexBuffer* buffer = nullptr;
@@ -37,6 +38,7 @@ struct DeviceState {
     std::shared_ptr<const VertexLayout> layout;
     std::array<StreamBinding, kMaxStreams> streams{};
     const IndexBuffer* indices = nullptr;
+    const ShaderProgram* program = nullptr;  // the effect pass drawing; null: the backend's built-in program
 
     // The states a fresh device starts with, for a back buffer of the given size.
     static DeviceState Defaults(uint32_t width, uint32_t height);

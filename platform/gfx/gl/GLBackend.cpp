@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DxtDecoder.h"
 #include "platform/gfx/IndexBuffer.h"
+#include "platform/gfx/ShaderProgram.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/VertexBuffer.h"
 #include "platform/gfx/gl/FixedFunctionProgram.h"
@@ -387,7 +388,10 @@ void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     g.ApplyRenderStates(state);
     bool hasTexture = g.BindTextures(state);
-    g.fixedFunction.Use(state, hasTexture);
+    if (state.program != nullptr)
+        state.program->Apply(state);
+    else
+        g.fixedFunction.Use(state, hasTexture);
     g.BindAttributes(state, call);
     GLenum mode = ToGLPrimitive(call.primitive);
     GLsizei count = static_cast<GLsizei>(VertexCountFor(call.primitive, call.primitiveCount));
