@@ -84,6 +84,8 @@ public:
     Result SetFvf(uint32_t fvf);
     Result SetStreamSource(uint32_t stream, const VertexBuffer* buffer, uint32_t offset, uint32_t stride);
     void SetIndices(const IndexBuffer* indices) { m_state.indices = indices; }
+    // The program of the effect pass now drawing; null returns draws to the backend's built-in program.
+    void SetShaderProgram(const ShaderProgram* program) { m_state.program = program; }
 
     // Whole-state capture and restore (effects and sprite batches bracket their drawing with these).
     StateBlock CaptureState() const { return m_state; }
