@@ -13,7 +13,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev libgl1-mesa-dri mesa-utils
-  imagemagick sox vorbis-tools
+  imagemagick sox vorbis-tools glslang-tools
   clang libclang-rt-14-dev
 )
 
