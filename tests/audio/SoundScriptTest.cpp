@@ -12,7 +12,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/fs.h"
+#include "core/Audio/AudioManager.h"
 
 namespace {
 
@@ -134,14 +134,26 @@ TEST_F(SoundScript, RobotCuesAreTheZombieCuesShiftedByOneConstant)
         EXPECT_EQ(Eval(std::string("HUD_RH_") + cue + " - HUD_ZH_" + cue), shift) << cue;
 }
 
-TEST_F(SoundScript, EveryFileItNamesIsInTheRunTree)
+// The generated media in the run tree: effects decode whole and are mono (3-D sources need it),
+// music opens for streaming.
+TEST_F(SoundScript, EveryFileItNamesIsInTheRunTreeAndOpens)
 {
-    std::vector<std::string> names = Strings("sounds");
-    const std::vector<std::string> music = Strings("music");
-    names.insert(names.end(), music.begin(), music.end());
-    ASSERT_GT(names.size(), 90u);
-    for (const std::string& name : names)
-        EXPECT_TRUE(platform::FileExists(std::string(GM_RUN_DIR) + "/Bin/Client/" + name)) << name;
+    const std::vector<std::string> sounds = Strings("sounds");
+    ASSERT_GT(sounds.size(), 90u);
+    for (const std::string& name : sounds) {
+        std::unique_ptr<tessel::SoundFile> file = tessel::AudioManager::CreateSoundFile(name);
+        ASSERT_TRUE(file) << name;
+        ASSERT_TRUE(file->Open(std::string(GM_RUN_DIR) + "/Bin/Client/" + name, tessel::SoundFile::kWholeFile))
+            << name << ": " << file->GetError();
+        EXPECT_EQ(file->GetFormat()->channels, 1) << name;
+        EXPECT_GT(file->GetSize(), 0) << name;
+    }
+    for (const std::string& name : Strings("music")) {
+        std::unique_ptr<tessel::SoundFile> file = tessel::AudioManager::CreateSoundFile(name);
+        ASSERT_TRUE(file) << name;
+        EXPECT_TRUE(file->Open(std::string(GM_RUN_DIR) + "/Bin/Client/" + name, tessel::SoundFile::kStream))
+            << name << ": " << file->GetError();
+    }
 }
 
 TEST_F(SoundScript, RunningItAgainKeepsEveryId)
