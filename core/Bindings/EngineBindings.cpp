@@ -1,6 +1,8 @@
 #include "EngineBindings.h"
 
 #include "MathBindings.h"
+#include "core/Audio/AudioLuaBindings.h"
+#include "core/Input/KeyCodes.h"
 #include "core/LuaEnv.h"
 #include "core/Singleton.h"
 
@@ -16,6 +18,13 @@ void RegisterConstants(LuaEnv& lua)
     lua.SetGlobal("MAXINT", INT_MAX);
 }
 
+// Scripts name keys by their "DIK_" constants (key bindings, GUI hot keys).
+void RegisterKeyConstants(LuaEnv& lua)
+{
+    for (const KeyConstant* key = KeyConstantsBegin(); key != KeyConstantsEnd(); ++key)
+        lua.SetGlobal(key->name, key->code);
+}
+
 }  // namespace
 
 void RegisterEngineLuaBindings()
@@ -27,8 +36,10 @@ void RegisterEngineLuaBindings()
     (void)state;  // the subsystems' registration functions take it
 
     RegisterConstants(lua);
+    RegisterKeyConstants(lua);
     // One line per subsystem's registration function:
     RegisterMathBindings(state);
+    RegisterAudioLuaBindings(state);
 }
 
 }  // namespace tessel

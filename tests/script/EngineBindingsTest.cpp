@@ -35,6 +35,14 @@ TEST_F(EngineBindingsTest, ExposesTheIntegerMaximum)
     EXPECT_EQ(Lua().GetGlobalInt("MAXINT"), INT_MAX);
 }
 
+TEST_F(EngineBindingsTest, ExposesKeyConstantsAndTheAudioManager)
+{
+    tessel::RegisterEngineLuaBindings();
+    EXPECT_EQ(Lua().GetGlobalInt("DIK_ESCAPE"), 1);
+    EXPECT_EQ(Lua().GetGlobalInt("DIK_RETURN"), 28);
+    EXPECT_EQ(Lua().DoString("assert(GetAudioMgr() ~= nil)"), 0);
+}
+
 TEST_F(EngineBindingsTest, NativeExceptionsBecomeScriptErrors)
 {
     tessel::RegisterEngineLuaBindings();
