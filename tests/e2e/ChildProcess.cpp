@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ std::string ProgramPath(const std::string& name) { return std::string(GM_RUN_DIR
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& unset) {
     m_pid = fork();
     if (m_pid == 0) {
+        // A test that dies must not leave its program running (and holding the test's output open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const std::string& name : unset) unsetenv(name.c_str());
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);

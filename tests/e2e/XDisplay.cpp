@@ -7,8 +7,16 @@
 #include <thread>
 
 namespace e2e {
+namespace {
+
+// Other tests' windows come and go on the same display while this one looks through the tree; a window that vanished
+// between listing and asking about it is not an error here (the default handler would end the test process).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
 
 XDisplay::XDisplay() {
+    XSetErrorHandler(&IgnoreXError);
     // A display server that resets after its last client left refuses connections for a moment.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!(m_display = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline) {
