@@ -1,0 +1,33 @@
+// Writes the engine's own textures into a media folder: gm_texture_generator <media folder>.
+#include "ControlSheet.h"
+#include "CursorArt.h"
+#include "platform/gfx/DdsWriter.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool Write(const texgen::Canvas& canvas, const std::string& path)
+{
+    std::string error;
+    if (platform::gfx::DdsWriter::WriteFile(canvas.ToImage(), path, error) != platform::gfx::Result::Ok) {
+        std::cerr << "gm_texture_generator: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: gm_texture_generator <media folder>\n";
+        return 2;
+    }
+    std::string folder = std::string(argv[1]) + "/";
+    bool ok = Write(texgen::DrawCursor(), folder + "cursor.dds");
+    ok = Write(texgen::DrawControlSheet(), folder + "commoncontrols.dds") && ok;
+    return ok ? 0 : 1;
+}
