@@ -318,3 +318,32 @@ TEST(VertexLayoutTest, ElementsAreCheckedAndOffsetsKept)
 
 }  // namespace
 }  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST(AttributeLocationTest, EachUsageHasItsFixedLocation)
+{
+    using gfx::DeclType;
+    using gfx::DeclUsage;
+    struct Case {
+        DeclUsage usage;
+        uint8_t index;
+        uint32_t location;
+    };
+    const Case cases[] = {{DeclUsage::Position, 0, 0},     {DeclUsage::PositionT, 0, 0},
+                          {DeclUsage::Normal, 0, 1},       {DeclUsage::Color, 0, 2},
+                          {DeclUsage::TexCoord, 0, 3},     {DeclUsage::TexCoord, 3, 6},
+                          {DeclUsage::BlendWeight, 0, 7},  {DeclUsage::BlendIndices, 0, 8},
+                          {DeclUsage::Color, 1, 9},        {DeclUsage::Tangent, 0, 10},
+                          {DeclUsage::TexCoord, 4, gfx::AttributeLocation::Count},
+                          {DeclUsage::Normal, 1, gfx::AttributeLocation::Count}};
+    for (const Case& c : cases) {
+        gfx::VertexElement e{0, 0, DeclType::Float2, c.usage, c.index};
+        EXPECT_EQ(gfx::VertexLayout::LocationOf(e), c.location)
+            << static_cast<int>(c.usage) << "/" << static_cast<int>(c.index);
+    }
+}
+
+}  // namespace
+}  // namespace gfxtest

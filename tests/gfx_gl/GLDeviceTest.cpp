@@ -4,6 +4,7 @@
 #include "platform/gfx/Device.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +86,13 @@ protected:
         device->SetRenderState(RenderState::CullMode, gfx::Cull::None);
         device->SetRenderState(RenderState::ZEnable, 0);
         device->SetRenderState(RenderState::Lighting, 0);
+    }
+
+    // Every call the backend made in the test was valid GL.
+    void TearDown() override
+    {
+        if (device)
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
     void ClearTo(uint32_t color) { device->Clear(Target | ZBuffer, nullptr, 0, color, 1.0f, 0); }
