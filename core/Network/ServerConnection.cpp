@@ -1,0 +1,192 @@
+#include "core/Network/ServerConnection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Network/Network.h"
+#include "platform/net/Socket.h"
+
+namespace tessel {
+
+namespace pn = platform::net;
+
+// The network deletes its server connection through the base, knowing only that.
+void Network::CreateServerConnection() {
+  if (!initialised_ || server_) return;
+  server_ = new ServerConnection();
+  serverBase_ = server_;
+}
+
+void Network::DestroyServerConnection() { DeleteServerConnection(); }
+
+ServerConnection::ServerConnection() {
+  for (int i = 0; i < kPeerCount; ++i) peers_[i].index = static_cast<uint8_t>(i);
+}
+
+ServerConnection::~ServerConnection() { CloseAllPeers(); }
+
+bool ServerConnection::Create(const std::string& name) {
+  return Create(name, Address{pn::kAnyIp, Network::kServerPort});
+}
+
+bool ServerConnection::Create(const std::string& name, const Address& local) {
+  CloseAllPeers();
+  createError_.clear();
+  SetName(name);
+  SetAddress(local);
+  if (!Connection::Create(name)) return Fail("open its sockets", errno);
+  if (!pn::BindSocket(udp_, local)) return Fail("bind the UDP socket", errno);
+  if (!tcp_.Bind(local)) return Fail("bind the TCP socket", errno);
+  if (!tcp_.Listen(kListenBacklog)) return Fail("listen", errno);
+  for (Peer& peer : peers_) peer.state = PeerState::Free;
+  return true;
+}
+
+bool ServerConnection::Fail(const std::string& what, int error) {
+  const Address where = GetAddress();
+  createError_ = "Server connection \"" + GetName() + "\": cannot " + what + " on " + pn::ToString(where) + ": " +
+                 std::strerror(error);
+  std::fprintf(stderr, "%s\n", createError_.c_str());
+  Close();
+  created_ = false;
+  for (Peer& peer : peers_) peer.state = PeerState::Unset;
+  return false;
+}
+
+pn::Address ServerConnection::GetListenAddress() const { return pn::LocalAddress(tcp_.Handle()); }
+
+Packet ServerConnection::ReceiveFrom() {
+  Packet packet = Connection::ReceiveFrom();
+  if (!packet.IsParsed()) return packet;
+  for (Peer& peer : peers_) {
+    if (peer.state != PeerState::Free && peer.address == lastSender_) peer.timer.Reset();
+  }
+  if (IsProbe(packet)) return Packet();
+  return packet;
+}
+
+bool ServerConnection::AcceptPending() {
+  Address from;
+  pn::SocketHandle accepted = tcp_.Accept(&from);
+  if (accepted == pn::kNoSocket) return false;
+  return AddPeer(from, accepted);
+}
+
+bool ServerConnection::AddPeer(const Address& address, pn::SocketHandle socket) {
+  for (Peer& peer : peers_) {
+    if (peer.state != PeerState::Free) continue;
+    peer.name = "Player";
+    peer.channel.Adopt(socket);
+    peer.address = address;
+    peer.state = PeerState::Connected;
+    peer.timer.Reset();
+    ++connectedCount_;
+    return true;
+  }
+  // No slot for it: nothing would ever read or answer it, so it must not hold a descriptor.
+  pn::CloseSocket(socket);
+  return false;
+}
+
+bool ServerConnection::ReceiveFromPeer(int8_t index, PacketList& list) {
+  if (!IsValidIndex(index)) return false;
+  Peer& peer = peers_[index];
+  if (peer.state != PeerState::Connected) return true;
+  const size_t before = list.size();
+  const int received = Receive(peer.channel, list);
+  if (list.size() != before) senderPeer_ = index;
+  if (received == -1) {
+    peer.state = PeerState::Lost;
+    return false;
+  }
+  return true;
+}
+
+bool ServerConnection::SendToPeer(int8_t index, Packet& packet) {
+  if (!IsPeerConnected(index)) return false;
+  packet.SetSlot(static_cast<uint8_t>(index));
+  return Send(peers_[index].channel, packet) != -1;
+}
+
+void ServerConnection::Broadcast(Packet& packet) {
+  if (connectedCount_ < 1) return;
+  for (int i = 0; i < kPeerCount; ++i) SendToPeer(static_cast<int8_t>(i), packet);
+}
+
+bool ServerConnection::SendToSender(Packet& packet) {
+  SendToPeer(GetSenderPeer(), packet);
+  return true;
+}
+
+int8_t ServerConnection::GetSenderPeer() const {
+  if (connectedCount_ == 0 || !IsValidIndex(senderPeer_)) return kNoPeer;
+  return peers_[senderPeer_].state == PeerState::Free ? kNoPeer : senderPeer_;
+}
+
+void ServerConnection::SetSenderPeer(int8_t index) { senderPeer_ = IsValidIndex(index) ? index : kNoPeer; }
+
+bool ServerConnection::IsPeerConnected(int8_t index) const {
+  return IsValidIndex(index) && peers_[index].state == PeerState::Connected;
+}
+
+void ServerConnection::SetPeerConnected(int8_t index) {
+  if (!IsValidIndex(index) || peers_[index].state != PeerState::Unset) return;
+  peers_[index].state = PeerState::Connected;
+  ++connectedCount_;
+}
+
+PeerState ServerConnection::GetPeerState(int8_t index) const {
+  return IsValidIndex(index) ? peers_[index].state : PeerState::Unset;
+}
+
+void ServerConnection::SetPeerName(int8_t index, const std::string& name) {
+  if (IsValidIndex(index)) peers_[index].name = name;
+}
+
+std::string ServerConnection::GetPeerName(int8_t index) const {
+  if (!IsValidIndex(index) || peers_[index].state == PeerState::Free) return "";
+  return peers_[index].name;
+}
+
+pn::Address ServerConnection::GetPeerAddress(int8_t index) const {
+  return IsValidIndex(index) ? peers_[index].address : Address{};
+}
+
+void ServerConnection::FreePeer(Peer& peer) {
+  peer.state = PeerState::Free;
+  peer.name.clear();
+  peer.channel.Close();
+  peer.address = Address{};
+}
+
+void ServerConnection::DisconnectPeer(int8_t index) {
+  if (!IsValidIndex(index)) return;
+  Peer& peer = peers_[index];
+  if (peer.state == PeerState::Free || peer.state == PeerState::Unset) return;
+  FreePeer(peer);
+  --connectedCount_;
+}
+
+void ServerConnection::CloseAllPeers() {
+  for (Peer& peer : peers_) {
+    if (peer.state == PeerState::Unset) {
+      peer.channel.Close();
+      continue;
+    }
+    FreePeer(peer);
+  }
+  connectedCount_ = 0;
+}
+
+std::vector<int8_t> ServerConnection::DisconnectLostPeers() {
+  std::vector<int8_t> lost;
+  for (int i = 0; i < kPeerCount; ++i) {
+    if (peers_[i].state != PeerState::Lost) continue;
+    DisconnectPeer(static_cast<int8_t>(i));
+    lost.push_back(static_cast<int8_t>(i));
+  }
+  return lost;
+}
+
+}  // namespace tessel
