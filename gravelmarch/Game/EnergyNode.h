@@ -14,6 +14,13 @@ public:
     ~EnergyNode() override;
 
     void Init() override;
+    // The fountain: made on the first update (with its looping sound), made again in the new
+    // owner's colour whenever the owner changes, which also restores full health.
+    void Update(float dt) override;
+    // The node becomes neutral; it is never removed.
+    void Destroy() override;
+    tessel::ParticleEmitter* GetEmitter() const { return m_emitter; }
+    int GetFountainSound() const { return m_fountainSound; }
 
     float GetFreeEnergyPerSecond() const { return m_freeEnergyPerSecond; }
     void SetFreeEnergyPerSecond(float value) { m_freeEnergyPerSecond = value; }
@@ -25,6 +32,9 @@ public:
     void SetDirectEnergyRange(float value) { m_directEnergyRange = value; }
 
 protected:
+    void SpawnFountain();
+    void StartFountainSound();
+
     int m_emitterOwner = -1;
     float m_freeEnergyPerSecond = 0.0f;
     float m_controlledEnergyPerSecond = 0.0f;

@@ -10,6 +10,7 @@ void RegisterGameClasses()
         lua.Init();
     lua_State* state = lua.GetState();
     RegisterObjectBindings(state);
+    RegisterHeroBindings(state);
     RegisterStructureBindings(state);
     RegisterManagerBindings(state);
 }

@@ -9,5 +9,6 @@ void RegisterGameClasses();
 
 // The groups, in the order RegisterGameClasses runs them (bases before derived classes).
 void RegisterObjectBindings(lua_State* state);
+void RegisterHeroBindings(lua_State* state);
 void RegisterStructureBindings(lua_State* state);
 void RegisterManagerBindings(lua_State* state);

@@ -1,11 +1,157 @@
 #include "gravelmarch/Game/HeroUnit.h"
 
 #include "core/LuaLookup.h"
+#include "core/Renderer/ParticleEmitter.h"
+#include "core/Renderer/ParticleSystemManager.h"
+#include "core/Renderer/RenderNode.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/ObjectManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kUnreachable = INT_MAX;
+
+// NUM_LEVELS - 1 entries, at least one (a missing NUM_LEVELS reads -1).
+std::size_t LevelTableSize()
+{
+    return static_cast<std::size_t>(std::max(1, tessel::GetLuaInt("NUM_LEVELS") - 1));
+}
+
+ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
+
+void ReportOnce(const std::string& key, const std::string& message)
+{
+    static std::set<std::string>* reported = new std::set<std::string>();
+    if (reported->insert(key).second)
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void Retire(tessel::ParticleEmitter*& emitter)
+{
+    if (emitter == nullptr)
+        return;
+    if (emitter->alive)
+        emitter->Retire();
+    // The emitter must not read the hero's wrist once the hero is gone.
+    emitter->followPosition = false;
+    emitter->followedPosition = nullptr;
+    emitter = nullptr;
+}
+
+}  // namespace
 
 HeroUnit::HeroUnit()
+    : m_summoningDistance(tessel::GetLuaFloat("SUMMONING_DISTANCE")),
+      m_levelRequirements(LevelTableSize(), kUnreachable)
 {
+    m_levelRequirements[0] = 0;
     m_class = tessel::GetLuaInt("CLASS_HERO_UNIT");
     m_selectable = false;
+}
+
+HeroUnit::~HeroUnit()
+{
+    RetireCastEmitters();
+}
+
+bool HeroUnit::IsOnClient() const
+{
+    return !Objects().IsAuthority();
+}
+
+void HeroUnit::SetInputFlag(int input)
+{
+    if (input == tessel::GetLuaInt("INPUT_ROTATE_HERO_LEFT"))
+        m_rotateLeft = true;
+    else if (input == tessel::GetLuaInt("INPUT_ROTATE_HERO_RIGHT"))
+        m_rotateRight = true;
+    else if (input == tessel::GetLuaInt("INPUT_MOVE_HERO_FORWARD"))
+        m_moveForward = true;
+    else if (input == tessel::GetLuaInt("INPUT_MOVE_HERO_BACKWARD"))
+        m_moveBackward = true;
+}
+
+void HeroUnit::Update(float dt)
+{
+    // The hero's own update: no recorded time step and no drift along the look axis.
+    UpdateMovement(dt);
+    m_rotateRight = m_rotateLeft = m_moveForward = m_moveBackward = false;
+    if (IsAlive()) {
+        const int last = GetLevelCount() - 1;
+        if (m_level < last && m_experience >= m_levelRequirements[m_level])
+            ++m_level;
+    } else {
+        UpdateDeath();
+    }
+}
+
+void HeroUnit::UpdateMovement(float)
+{
+    if (!m_localHero) {
+        if (m_animation == 1)
+            m_movement = kForward;
+        else if (m_animation == 0)
+            m_movement = kStill;
+    }
+}
+
+void HeroUnit::UpdateDeath()
+{
+    if (m_deathFrozen) {
+        // A spell that lets its targets act again must not cut the freeze short.
+        m_canAct = false;
+        if (m_timer.GetElapsedSeconds() > tessel::GetLuaInt("DEATH_DURATION")) {
+            m_deathFrozen = false;
+            m_canAct = true;
+            m_animation = 0;
+            if (!m_localHero)
+                ShowAsOtherHero(false);
+        }
+    }
+    if (Objects().IsAuthority() && m_energy >= tessel::GetLuaFloat("REVIVE_ENERGY_FRACTION") * m_maxEnergy)
+        Revive();
+}
+
+void HeroUnit::ShowAsOtherHero(bool visible)
+{
+    if (m_renderNode != nullptr)
+        m_renderNode->visible = visible;
+}
+
+void HeroUnit::Destroy()
+{
+    m_currentHealth = 0;
+    m_energy = 0.0f;
+    m_alive = false;
+    m_canAct = false;
+    m_deathFrozen = true;
+    m_timer.Reset();
+    m_animation = 3;
+}
+
+void HeroUnit::Revive()
+{
+    m_currentHealth = m_maxHealth;
+    m_alive = true;
+    m_deathFrozen = false;
+    if (IsOnClient() && !m_localHero)
+        ShowAsOtherHero(true);
+}
+
+void HeroUnit::UpdateAnimation(float)
+{
+    // Without an animation controller the object's animation index stands for what is playing;
+    // the attack and death animations then never finish.
+    if (m_animation == 0 && (m_movement == kForward || m_movement == kBackward))
+        m_animation = 1;
+    else if (m_animation == 1 && m_movement == kStill)
+        m_animation = 0;
 }
 
 void HeroUnit::AddEnergy(float v)
@@ -26,4 +172,105 @@ void HeroUnit::SetStatMaxEnergy(float energy)
 {
     m_maxEnergy = energy;
     m_energy = energy;
+}
+
+void HeroUnit::SetLevelRequirement(int level, int experience)
+{
+    if (level >= 0 && level < static_cast<int>(m_levelRequirements.size()))
+        m_levelRequirements[level] = experience;
+}
+
+int HeroUnit::GetLevelRequirement(int level) const
+{
+    if (level < 0 || level >= static_cast<int>(m_levelRequirements.size()))
+        return -1;
+    return m_levelRequirements[level];
+}
+
+bool HeroUnit::CheckLevelTable(const char* initialiser) const
+{
+    const std::string name = initialiser;
+    if (tessel::GetLuaInt("NUM_LEVELS") < 2) {
+        ReportOnce(name + ":levels", "Hero level table of " + name +
+                                         ": NUM_LEVELS is missing or below 2; the hero stays at level 0");
+        return false;
+    }
+    for (std::size_t level = 1; level < m_levelRequirements.size(); ++level) {
+        if (m_levelRequirements[level] == kUnreachable) {
+            ReportOnce(name + ":short", "Hero level table of " + name + " is short: no experience is set for level " +
+                                            std::to_string(level) + "; the hero stops there");
+            return false;
+        }
+    }
+    return true;
+}
+
+void HeroUnit::GetKnownSpells(int level, std::vector<int>& out) const
+{
+    for (const auto& entry : m_knownSpells) {
+        if (entry.second == level)
+            out.push_back(entry.first);
+    }
+}
+
+void HeroUnit::SetCameraEffect(float shakeDuration, float shakeValue, float positionAmplitude, float rotationAmplitude)
+{
+    m_cameraEffect = CameraEffect{shakeDuration, shakeValue, positionAmplitude, rotationAmplitude};
+    m_cameraEffectPending = true;
+}
+
+bool HeroUnit::TakeCameraEffect()
+{
+    const bool pending = m_cameraEffectPending;
+    m_cameraEffectPending = false;
+    return pending;
+}
+
+bool HeroUnit::TakeSummonFlag()
+{
+    const bool pending = m_summonPending;
+    m_summonPending = false;
+    return pending;
+}
+
+math::Vector3 HeroUnit::GetSummonPosition() const
+{
+    return GetPosition() + GetAtVector() * m_summoningDistance;
+}
+
+void HeroUnit::SetCastEffect(bool on)
+{
+    m_castEffect = on;
+    if (!IsOnClient())
+        return;
+    if (!on) {
+        RetireCastEmitters();
+        return;
+    }
+    tessel::ParticleSystemManager* particles = Objects().GetParticleSystemManager();
+    if (particles == nullptr)
+        return;
+    static const math::Vector3 kNoDirection;
+    if (m_faction == tessel::GetLuaInt("FACTION_ROBOT")) {
+        if (m_leftEmitter == nullptr) {
+            const math::Vector3 position = GetPosition();
+            m_leftEmitter = particles->SpawnEmitter(23, &position, &kNoDirection, false, false);
+        }
+    } else if (m_faction == tessel::GetLuaInt("FACTION_ZOMBIE")) {
+        // Without a skeleton the wrists are taken at the hero's position.
+        if (m_leftEmitter == nullptr) {
+            m_leftWrist = GetPosition();
+            m_leftEmitter = particles->SpawnEmitter(24, &m_leftWrist, &kNoDirection, true, false);
+        }
+        if (m_rightEmitter == nullptr) {
+            m_rightWrist = GetPosition();
+            m_rightEmitter = particles->SpawnEmitter(24, &m_rightWrist, &kNoDirection, true, false);
+        }
+    }
+}
+
+void HeroUnit::RetireCastEmitters()
+{
+    Retire(m_leftEmitter);
+    Retire(m_rightEmitter);
 }

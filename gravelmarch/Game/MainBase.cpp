@@ -1,6 +1,8 @@
 #include "gravelmarch/Game/MainBase.h"
 
 #include "core/LuaLookup.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
 
 MainBase::MainBase() = default;
@@ -33,4 +35,12 @@ bool MainBase::TakeUnderAttack()
     const bool underAttack = m_underAttack;
     m_underAttack = false;
     return underAttack;
+}
+
+void MainBase::Destroy()
+{
+    ObjectManager& objects = tessel::Singleton<ObjectManager>::Instance();
+    const math::Vector3 position = GetPosition();
+    objects.SpawnEmitter(7, position, math::Vector3());
+    objects.SpawnEmitter(8, position, math::Vector3());
 }

@@ -14,6 +14,9 @@ public:
     void Init() override;
     // Raises the under-attack flag (even at 0 health), then takes the damage.
     bool TakeDamage(int damage) override;
+    // The explosions (systems 7 and 8) at the base; the base keeps its node and stays listed in
+    // the world. Ending the match is the events layer's.
+    void Destroy() override;
     // Returns the under-attack flag and clears it.
     bool TakeUnderAttack();
 

@@ -1,8 +1,7 @@
-// Script classes of the object base and the units: "IBaseObject", "BaseUnit", "EnergyUnit", "HeroUnit".
+// Script classes of the object base and the units: "IBaseObject", "BaseUnit", "EnergyUnit" (heroes: HeroBindings).
 #include "gravelmarch/Game/BaseUnit.h"
 #include "gravelmarch/Game/EnergyUnit.h"
 #include "gravelmarch/Game/GameBindings.h"
-#include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/IBaseObject.h"
 
 #include "core/Renderer/RenderNode.h"
@@ -66,11 +65,6 @@ void RegisterObjectBindings(lua_State* state)
         class_<EnergyUnit, BaseUnit>("EnergyUnit")
             .def(constructor<>())
             .def("GetEnergyRange", &EnergyUnit::GetEnergyRange)
-            .def("SetEnergyRange", &EnergyUnit::SetEnergyRange),
-        class_<HeroUnit, BaseUnit>("HeroUnit")
-            .def(constructor<>())
-            .def("SetStatMaxEnergy", &HeroUnit::SetStatMaxEnergy)
-            .def("SetNumPowerCells", &HeroUnit::SetNumPowerCells)
-            .def("SetPickUpRange", &HeroUnit::SetPickUpRange)
+            .def("SetEnergyRange", &EnergyUnit::SetEnergyRange)
     ];
 }

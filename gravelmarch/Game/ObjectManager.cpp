@@ -9,6 +9,7 @@
 #include "gravelmarch/Game/BaseUnit.h"
 #include "gravelmarch/Game/EnergyNode.h"
 #include "gravelmarch/Game/EnergyUnit.h"
+#include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectTypes.h"
@@ -253,7 +254,6 @@ void ObjectManager::ClearAllObjects()
     m_heroes.clear();
     m_powerCells.clear();
     m_mainBases.clear();
-    m_pickUps.clear();
     m_nextId = 0;
 }
 
@@ -551,6 +551,7 @@ void ObjectManager::FreeRemovedDuringWalk()
 
 void ObjectManager::UpdateHeroes(float dt)
 {
+    EventManager& events = tessel::Singleton<EventManager>::Instance();
     for (IBaseObject* object : m_heroes) {
         auto* hero = static_cast<HeroUnit*>(object);
         hero->AddEnergy(GetEnergyIncome(hero) * dt);
@@ -562,14 +563,18 @@ void ObjectManager::UpdateHeroes(float dt)
             if (owner != -1 && owner != hero->GetPlayerID())
                 continue;
             if (DistanceSquared(cell->GetPosition(), hero->GetPosition()) < range * range)
-                m_pickUps.push_back(PickUp{hero->GetObjectID(), cell->GetObjectID()});
+                events.SendEvent(tessel::GetLuaInt("PICK_UP_POWER_CELL"), Event::Value(hero->GetObjectID()),
+                                 Event::Value(cell->GetObjectID()), Event::Filler());
         }
     }
 }
 
-std::vector<ObjectManager::PickUp> ObjectManager::TakePickUps()
+bool ObjectManager::EraseMainBaseOfPlayer(int player)
 {
-    std::vector<PickUp> taken;
-    taken.swap(m_pickUps);
-    return taken;
+    auto it = std::find_if(m_mainBases.begin(), m_mainBases.end(),
+                           [player](const IBaseObject* base) { return base->GetPlayerID() == player; });
+    if (it == m_mainBases.end())
+        return false;
+    m_mainBases.erase(it);
+    return true;
 }

@@ -32,12 +32,6 @@ class ObjectManager {
 public:
     static constexpr int kPlayerSlots = 10;
 
-    // A power cell within a hero's pick-up range, found by the frame update on the authority.
-    struct PickUp {
-        int heroId;
-        int cellId;
-    };
-
     ObjectManager();
     ~ObjectManager();
     ObjectManager(const ObjectManager&) = delete;
@@ -110,9 +104,9 @@ public:
     // One frame of the world.
     void Update(float dt);
 
-    // Power cells the last authority update found within a hero's reach, in the order found.
-    // The events layer turns them into pick-up events; until it exists they wait here.
-    std::vector<PickUp> TakePickUps();
+    // Takes the first main base of the player out of the main-base list (the base stays in the
+    // world); false when the player has none listed.
+    bool EraseMainBaseOfPlayer(int player);
 
     // Ids removed on a client, until the client front end prunes its selection with them.
     std::vector<int>& GetDestroyedIds() { return m_destroyedIds; }
@@ -158,7 +152,6 @@ private:
 
     bool m_walking = false;
     std::vector<IBaseObject*> m_removedDuringWalk;
-    std::vector<PickUp> m_pickUps;
 };
 
 // The registry, created on first use (also the script function "GetObjMgr").

@@ -3,6 +3,8 @@
 #include "core/LuaLookup.h"
 #include "gravelmarch/Game/EnergyNode.h"
 #include "gravelmarch/Game/MainBase.h"
+#include "gravelmarch/Game/RobotQuade.h"
+#include "gravelmarch/Game/ZombieKai.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ struct TypeRow {
 IBaseObject* CreateZombieBase() { return new MainBase(tessel::GetLuaInt("FACTION_ZOMBIE")); }
 IBaseObject* CreateRobotBase() { return new MainBase(tessel::GetLuaInt("FACTION_ROBOT")); }
 IBaseObject* CreateEnergyNode() { return new EnergyNode(); }
+IBaseObject* CreateRobotQuade() { return new RobotQuade(); }
+IBaseObject* CreateZombieKai() { return new ZombieKai(); }
 
 const TypeRow kTypeRows[] = {
     {"ZOMBIE_BRAWLER", nullptr},
@@ -27,8 +31,8 @@ const TypeRow kTypeRows[] = {
     {"ROBOT_GUNNER", nullptr},
     {"ROBOT_NAUTILUS", nullptr},
     {"ROBOT_CRAWLER", nullptr},
-    {"ROBOT_QUADE", nullptr},
-    {"ZOMBIE_KAI", nullptr},
+    {"ROBOT_QUADE", CreateRobotQuade},
+    {"ZOMBIE_KAI", CreateZombieKai},
     {"ZOMBIE_BASE", CreateZombieBase},
     {"ROBOT_BASE", CreateRobotBase},
     {"ENERGY_NODE", CreateEnergyNode},

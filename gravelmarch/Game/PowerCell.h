@@ -14,6 +14,10 @@ public:
 
     // On a client, the glow that follows the cell (system 5 for player 0, else 6), made once.
     void SpawnEmitter();
+    // Spins; an inactive cell asks for its own removal.
+    void Update(float dt) override;
+    // Restarts the timer and makes the cell inactive.
+    void Destroy() override;
 
     int GetCellCount() const { return m_cellCount; }
     void SetCellCount(int cells) { m_cellCount = cells; }

@@ -6,6 +6,7 @@
 #include "core/ScriptLoader.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/EnergyUnit.h"
+#include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/InitGameWorld.h"
 #include "gravelmarch/Game/ObjectManager.h"
@@ -59,6 +60,7 @@ void WorldFixture::SetUp()
         EXPECT_TRUE(process.loader->LoadConfig("config.lua"));
     }
     World().ClearAllObjects();
+    Events().ClearEvents();
     SetLocalPlayer(-1);
     for (int player = 0; player < ObjectManager::kPlayerSlots; ++player)
         World().TakeUnderAttack(player);
@@ -67,13 +69,18 @@ void WorldFixture::SetUp()
 void WorldFixture::TearDown()
 {
     World().ClearAllObjects();
-    World().TakePickUps();
+    Events().ClearEvents();
     SetLocalPlayer(-1);
 }
 
 ObjectManager& WorldFixture::World()
 {
     return tessel::Singleton<ObjectManager>::Instance();
+}
+
+EventManager& WorldFixture::Events()
+{
+    return tessel::Singleton<EventManager>::Instance();
 }
 
 tessel::Scene& WorldFixture::GetScene()

@@ -13,6 +13,7 @@
 #include "gravelmarch/Game/BaseUnit.h"
 
 class EnergyUnit;
+class EventManager;
 class HeroUnit;
 class ObjectManager;
 
@@ -39,6 +40,7 @@ protected:
     void TearDown() override;
 
     ObjectManager& World();
+    EventManager& Events();
     tessel::Scene& GetScene();
     // Runs Lua text; the test fails with Lua's message when it does not run.
     void RunLua(const std::string& text);

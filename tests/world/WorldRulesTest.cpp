@@ -6,6 +6,7 @@
 #include "core/Renderer/RenderNode.h"
 #include "gravelmarch/Game/EnergyNode.h"
 #include "gravelmarch/Game/EnergyUnit.h"
+#include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/MainBase.h"
 #include "gravelmarch/Game/ObjectManager.h"
@@ -235,24 +236,27 @@ TEST_F(WorldRulesTest, HeroesFindPowerCellsStrictlyInsideTheirPickUpRange)
     HeroUnit* dead = AddHero(0, Vector3(1, 0, 0));
     for (HeroUnit* hero : {first, second, dead})
         hero->SetPickUpRange(5.0f);
-    dead->SetAlive(false);
+    dead->SetStatMaxEnergy(100.0f);
+    dead->Destroy();  // frozen, without the energy to revive
     const int shared = World().SpawnPowerCell(1, 1, 0, 0, -1, -1);   // both reach it
     World().SpawnPowerCell(1, 5, 0, 0, -1, -1);                      // exactly at the first's range
     const int enemyCell = World().SpawnPowerCell(1, 3, 0, 0, 1, -1); // the second's player only
     Step(0.1f);
-    const auto pickUps = World().TakePickUps();
     std::vector<std::pair<int, int>> found;
-    for (const auto& p : pickUps)
-        found.emplace_back(p.heroId, p.cellId);
+    for (const Event& e : Events().GetPostedEvents()) {
+        EXPECT_EQ(e.type, Enum("PICK_UP_POWER_CELL"));
+        found.emplace_back(Event::ToInt(e.a), Event::ToInt(e.b));
+    }
     EXPECT_EQ(found, (std::vector<std::pair<int, int>>{{first->GetObjectID(), shared},
                                                         {second->GetObjectID(), shared},
                                                         {second->GetObjectID(), enemyCell - 1},
                                                         {second->GetObjectID(), enemyCell}}));
     // Cells are not taken away here, and clients do not look for pick-ups.
     EXPECT_EQ(World().GetPowerCells().size(), 3u);
+    Events().ClearEvents();
     SetLocalPlayer(0);
     Step(0.1f);
-    EXPECT_TRUE(World().TakePickUps().empty());
+    EXPECT_TRUE(Events().GetPostedEvents().empty());
 }
 
 TEST_F(WorldRulesTest, ReferencePointsComeFromTheCapsule)
