@@ -5,6 +5,7 @@
 #include "platform/gfx/null/NullBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -40,6 +41,20 @@ std::unique_ptr<Device> Device::Create(BackendKind kind, void* nativeWindow, con
     else
         backend = std::make_unique<NullBackend>();
     return CreateWithBackend(std::move(backend), nativeWindow, params, error);
+}
+
+std::unique_ptr<Device> Device::CreateForWindow(void* nativeWindow, const PresentParams& params, std::string* error)
+{
+    const char* wanted = std::getenv("GM_GFX_BACKEND");
+    bool nullWanted = wanted != nullptr && std::strcmp(wanted, "null") == 0;
+    if (nativeWindow != nullptr && !nullWanted) {
+        std::string reason;
+        if (auto device = Create(BackendKind::OpenGL, nativeWindow, params, &reason))
+            return device;
+        if (error != nullptr)
+            *error = reason;
+    }
+    return Create(BackendKind::Null, nullptr, params);
 }
 
 std::unique_ptr<Device> Device::CreateWithBackend(std::unique_ptr<Backend> backend, void* nativeWindow,

@@ -35,6 +35,11 @@ public:
     // nativeWindow: the SDL_Window* for OpenGL (made with an OpenGL 3.3 core context in mind); ignored by null.
     static std::unique_ptr<Device> Create(BackendKind kind, void* nativeWindow, const PresentParams& params,
                                           std::string* error = nullptr);
+    // The device a program's window asks for: OpenGL on a window, the null backend without one (a display-less
+    // server) or when the environment sets GM_GFX_BACKEND=null. When OpenGL cannot be had, the null backend is
+    // used and `error` (when given) says why.
+    static std::unique_ptr<Device> CreateForWindow(void* nativeWindow, const PresentParams& params,
+                                                   std::string* error = nullptr);
     static std::unique_ptr<Device> CreateWithBackend(std::unique_ptr<Backend> backend, void* nativeWindow,
                                                      const PresentParams& params, std::string* error = nullptr);
     ~Device();

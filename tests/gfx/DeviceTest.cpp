@@ -347,3 +347,24 @@ TEST(AttributeLocationTest, EachUsageHasItsFixedLocation)
 
 }  // namespace
 }  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST(DeviceChoiceTest, NoWindowOrANullRequestGivesTheNullBackend)
+{
+    gfx::PresentParams params;
+    auto headless = gfx::Device::CreateForWindow(nullptr, params);
+    ASSERT_TRUE(headless);
+    EXPECT_EQ(headless->Kind(), gfx::BackendKind::Null);
+
+    setenv("GM_GFX_BACKEND", "null", 1);
+    int notAWindow = 0;  // never touched: the null backend ignores it
+    auto forced = gfx::Device::CreateForWindow(&notAWindow, params);
+    unsetenv("GM_GFX_BACKEND");
+    ASSERT_TRUE(forced);
+    EXPECT_EQ(forced->Kind(), gfx::BackendKind::Null);
+}
+
+}  // namespace
+}  // namespace gfxtest

@@ -450,3 +450,19 @@ TEST_F(GLDeviceTest, AResetKeepsManagedTexturesDrawable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLDeviceTest, AProgramWindowGetsOpenGL)
+{
+    device.reset();
+    gfx::PresentParams params;
+    params.width = kSize;
+    params.height = kSize;
+    std::string error;
+    device = gfx::Device::CreateForWindow(s_window, params, &error);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Kind(), gfx::BackendKind::OpenGL) << error;
+}
+
+}  // namespace
