@@ -1,7 +1,9 @@
 #include "core/Network/NetSession.h"
 
 #include "core/Network/ClientConnection.h"
+#include "core/Network/Network.h"
 #include "core/Network/ServerConnection.h"
+#include "core/Singleton.h"
 
 namespace tessel {
 
@@ -12,6 +14,14 @@ NetSession::~NetSession() { DeleteHandler(); }
 void NetSession::DeleteHandler() {
   if (handler_) handler_->Shutdown();
   handler_.reset();
+}
+
+void NetSession::UseNetworkServerConnection() {
+  serverConnection_ = Singleton<Network>::Instance().GetServerConnection();
+}
+
+void NetSession::UseNetworkClientConnection() {
+  clientConnection_ = Singleton<Network>::Instance().GetClientConnection();
 }
 
 bool NetSession::Poll() {

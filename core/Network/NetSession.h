@@ -44,6 +44,10 @@ class NetSession {
   void DeleteHandler();
   void SetServerConnection(ServerConnection* connection) { serverConnection_ = connection; }
   void SetClientConnection(ClientConnection* connection) { clientConnection_ = connection; }
+  // The usual first step of an Init: the connection the program's network holds (null when it
+  // holds none).
+  void UseNetworkServerConnection();
+  void UseNetworkClientConnection();
 
  private:
   bool PollServer();

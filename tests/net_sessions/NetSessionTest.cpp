@@ -5,6 +5,7 @@
 
 #include "SessionTestKit.h"
 #include "core/Network/NetSession.h"
+#include "core/Network/Network.h"
 
 using sessiontest::DefineId;
 using sessiontest::Delivery;
@@ -210,6 +211,31 @@ TEST_F(SessionTest, StopDeletesTheHandlerAndItsKinds) {
   EXPECT_EQ(session.GetHandler(), nullptr);
   EXPECT_EQ(session.GetServerConnection(), nullptr);
   EXPECT_FALSE(session.Poll());
+}
+
+}  // namespace
+
+namespace {
+
+// A session that takes whatever connections the program's network holds.
+class NetworkSession : public tessel::NetSession {
+ public:
+  void Init() override {
+    UseNetworkServerConnection();
+    UseNetworkClientConnection();
+  }
+  void Stop() override {}
+};
+
+TEST(NetworkSessionTest, InitTakesTheConnectionsTheNetworkHolds) {
+  tessel::Network& network = tessel::Singleton<tessel::Network>::Instance();
+  network.Init();
+  network.CreateClientConnection();
+  NetworkSession session;
+  session.Init();
+  EXPECT_EQ(session.GetClientConnection(), network.GetClientConnection());
+  EXPECT_EQ(session.GetServerConnection(), network.GetServerConnection());
+  network.DestroyClientConnection();
 }
 
 }  // namespace

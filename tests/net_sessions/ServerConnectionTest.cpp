@@ -244,6 +244,18 @@ TEST_F(ServerSlots, ThousandRefusedClientsLeaveNoDescriptorOpen) {
   EXPECT_TRUE(server_.IsPeerConnected(1));
 }
 
+TEST_F(ServerSlots, DatagramToTheServerIsReadWithItsSender) {
+  auto client = NewClient();
+  Packet datagram = MakePacket(37, 2);
+  const pn::Address udp{pn::kLoopbackIp, pn::LocalAddress(server_.GetUdpSocket()).port};
+  ASSERT_TRUE(client->SendTo(datagram, udp));
+  Packet got;
+  ASSERT_TRUE(WaitUntil([&] { return (got = server_.ReceiveFrom()).IsParsed(); }));
+  EXPECT_EQ(got.GetType(), 37);
+  EXPECT_EQ(server_.GetSender().port, pn::LocalAddress(client->GetUdpSocket()).port);
+  EXPECT_FALSE(server_.ReceiveFrom().IsParsed());  // nothing else waits
+}
+
 TEST(ServerCreate, PortAlreadyInUseIsAClearError) {
   ServerConnection holder;
   ASSERT_TRUE(holder.Create("Holder", pn::Address{pn::kLoopbackIp, 0}));

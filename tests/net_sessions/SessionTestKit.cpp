@@ -15,4 +15,20 @@ size_t OpenDescriptorCount() {
   return count;
 }
 
+namespace {
+
+// The program's Lua state stays open to the end by design; the tests close it, so that a leak
+// checker sees only leaks of the code under test.
+class CloseLuaAtExit : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
+    if (lua.IsInitialised()) lua.Close();
+  }
+};
+
+const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new CloseLuaAtExit);
+
+}  // namespace
+
 }  // namespace sessiontest
