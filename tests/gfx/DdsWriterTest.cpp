@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 namespace gfx = platform::gfx;
@@ -94,6 +96,50 @@ TEST(GeneratedTexturesTest, TheControlSheetHasAWhiteTexelWhereTheConsoleSamples)
     EXPECT_EQ(sheet.PixelArgb(25, 25), 0xFFFFFFFFu);
     EXPECT_EQ(sheet.PixelArgb(30, 90), 0xC0000000u) << "dark panel";
     EXPECT_EQ(sheet.PixelArgb(100, 16) >> 24, 0xFFu) << "button";
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged headers and cut files, many of them: every outcome is either a clean refusal or an image whose levels
+// hold exactly the bytes their sizes need (run under the sanitizers, a read past the data would show).
+TEST(DdsReaderRobustnessTest, RandomDamageIsRefusedOrReadWithinTheData)
+{
+    std::vector<uint8_t> pristine;
+    ASSERT_EQ(gfx::DdsWriter::Encode(Pattern(gfx::Format::A8R8G8B8, 16, 8, 5), pristine), gfx::Result::Ok);
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const uint32_t fourCCs[] = {0x31545844u, 0x33545844u, 0x35545844u, 0};  // DXT1, DXT3, DXT5, none
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = pristine;
+        int edits = 1 + next() % 4;
+        for (int e = 0; e < edits; ++e) {
+            size_t at = 4 + next() % 124;
+            bytes[at] = static_cast<uint8_t>(next());
+        }
+        if (next() % 3 == 0) {
+            uint32_t code = fourCCs[next() % 4];
+            std::memcpy(&bytes[84], &code, 4);
+            bytes[80] |= 0x4;
+        }
+        if (next() % 2 == 0)
+            bytes.resize(next() % bytes.size());
+        gfx::Image image;
+        gfx::ImageInfo info;
+        std::string error;
+        gfx::Result r = gfx::DecodeImage(bytes.data(), bytes.size(), "fuzzed.dds", image, info, error);
+        if (r != gfx::Result::Ok) {
+            EXPECT_TRUE(image.levels.empty());
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (const gfx::ImageLevel& level : image.levels)
+            ASSERT_EQ(level.data.size(), gfx::LevelSize(image.format, level.width, level.height));
+    }
 }
 
 }  // namespace
