@@ -61,16 +61,17 @@ std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPa
 std::string ShaderStageBuilder::PointIntoFile(const std::string& log, const std::string& path)
 {
     // "0:12(5): error: ..." (Mesa) and "ERROR: 0:12: ..." (glslang) both carry the line #line gave.
-    static const std::regex mesa(R"(^\s*\d+:(\d+)\(\d+\):\s*)");
-    static const std::regex glslang(R"(^(ERROR|WARNING):\s*\d+:(\d+):\s*)");
+    static const std::regex mesa(R"((\d+):(\d+)\(\d+\):\s*)");
+    static const std::regex glslang(R"((ERROR|WARNING):\s*\d+:(\d+):\s*)");
     std::istringstream lines(log);
     std::string line, result;
-    std::smatch match;
     while (std::getline(lines, line)) {
+        std::smatch match;
         if (std::regex_search(line, match, mesa))
-            line = path + ":" + match[1].str() + ": " + match.suffix().str();
+            line = match.prefix().str() + path + ":" + match[2].str() + ": " + match.suffix().str();
         else if (std::regex_search(line, match, glslang))
-            line = path + ":" + match[2].str() + ": " + match[1].str() + ": " + match.suffix().str();
+            line = match.prefix().str() + path + ":" + match[2].str() + ": " + match[1].str() + ": " +
+                   match.suffix().str();
         if (!line.empty())
             result += line + "\n";
     }

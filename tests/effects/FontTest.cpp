@@ -1,0 +1,76 @@
+// Fonts on the null backend: measurements follow fixed metrics, so text layout is checked without font files.
+#include "platform/gfx/Font.h"
+
+#include "tests/gfx/NullDeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+class NullFontTest : public gfxtest::NullDeviceTest {
+protected:
+    std::unique_ptr<gfx::Font> MakeFont(int32_t height)
+    {
+        return gfx::Font::Create(*device, height, 0, 400, 0, false, 1, 0, 4, 2, "NoSuchFace");
+    }
+};
+
+struct Measure {
+    int32_t height;
+    const char* text;
+    int32_t count;
+    uint32_t format;
+    int32_t width, lines;
+};
+
+TEST_F(NullFontTest, CalcRectEnclosesTheText)
+{
+    const Measure cases[] = {
+        {18, "Hello", -1, 0, 5 * 9, 1},
+        {17, "Hello", -1, 0, 5 * 9, 1},          // ceil(17 / 2)
+        {18, "ab\nlonger\nc", -1, 0, 6 * 9, 3},  // the widest line, one line height each
+        {18, "ab\nlonger", -1, gfx::TextFormat::SingleLine, 8 * 9, 1},
+        {18, "Hello", 2, 0, 2 * 9, 1},
+        {18, "", -1, 0, 0, 0},
+        {18, "tail\n", -1, 0, 4 * 9, 2},
+        {18, "dos\r\nline", -1, 0, 4 * 9, 2},
+    };
+    for (const Measure& m : cases) {
+        SCOPED_TRACE(m.text);
+        auto font = MakeFont(m.height);
+        ASSERT_TRUE(font);
+        gfx::Rect rect{10, 20, 10, 20};
+        int32_t height = font->DrawText(nullptr, m.text, m.count, &rect, gfx::TextFormat::CalcRect | m.format,
+                                        0xFFFFFFFFu);
+        EXPECT_EQ(height, m.lines * m.height);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.top, 20);
+        EXPECT_EQ(rect.right, 10 + m.width);
+        EXPECT_EQ(rect.bottom, 20 + m.lines * m.height);
+    }
+}
+
+TEST_F(NullFontTest, DrawingOnTheNullBackendDrawsNothingAndReturnsTheHeight)
+{
+    auto font = MakeFont(12);
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->FaceFile().empty());
+    device->BeginScene();
+    gfx::Rect rect{0, 0, 100, 100};
+    EXPECT_EQ(font->DrawText(nullptr, "two\nlines", -1, &rect, gfx::TextFormat::Bottom, 0xFFFFFFFFu), 24);
+    EXPECT_EQ(Log().Count(gfx::DrawLogKind::Draw), 0u);
+    EXPECT_EQ(rect.right, 100);  // only CalcRect changes the rectangle
+}
+
+TEST_F(NullFontTest, BadArgumentsAreRefused)
+{
+    EXPECT_FALSE(MakeFont(0));
+    auto font = MakeFont(10);
+    gfx::Rect rect{};
+    EXPECT_EQ(font->DrawText(nullptr, nullptr, -1, &rect, gfx::TextFormat::CalcRect, 0), 0);
+    EXPECT_EQ(font->DrawText(nullptr, "x", -1, nullptr, gfx::TextFormat::CalcRect, 0), 0);
+}
+
+}  // namespace
