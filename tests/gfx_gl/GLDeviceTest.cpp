@@ -50,7 +50,8 @@ struct WorldVertex {  // XYZ | DIFFUSE
 
 class GLDeviceTest : public ::testing::Test {
 protected:
-    // Made on the first test's set-up, so that a missing display fails every test instead of skipping them.
+    // Made on the first test's set-up, so that a missing display fails every test instead of skipping them, and
+    // kept for the whole run (the fixtures of every suite share it; the process end closes it).
     static void OpenWindow()
     {
         const char* display = std::getenv("DISPLAY");
@@ -62,14 +63,6 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         s_window = SDL_CreateWindow("gfx test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(s_window, nullptr) << SDL_GetError();
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_window)
-            SDL_DestroyWindow(s_window);
-        s_window = nullptr;
-        SDL_Quit();
     }
 
     void SetUp() override
@@ -463,6 +456,26 @@ TEST_F(GLDeviceTest, AProgramWindowGetsOpenGL)
     device = gfx::Device::CreateForWindow(s_window, params, &error);
     ASSERT_TRUE(device);
     EXPECT_EQ(device->Kind(), gfx::BackendKind::OpenGL) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GLDeviceTest, TwoDevicesOnOneWindowKeepTheirOwnPictures)
+{
+    std::string error;
+    auto other = gfx::Device::Create(gfx::BackendKind::OpenGL, s_window, device->GetPresentParams(), &error);
+    ASSERT_TRUE(other) << error;
+    ClearTo(kRed);
+    other->Clear(Target, nullptr, 0, kGreen, 1.0f, 0);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(1, 1), kRed));
+    gfx::Image otherImage;
+    ASSERT_EQ(other->ReadBackBuffer(otherImage), gfx::Result::Ok);
+    EXPECT_TRUE(Near(otherImage.PixelArgb(1, 1), kGreen));
+    other.reset();
+    ClearTo(kBlue);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(1, 1), kBlue));
 }
 
 }  // namespace

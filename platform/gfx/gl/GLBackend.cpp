@@ -47,6 +47,12 @@ struct GLBackend::Impl {
     bool BindTextures(const DeviceState& state);
     void BindAttributes(const DeviceState& state, const DrawCall& call);
     GLuint FramebufferFor(GLuint texture);
+    // Several devices may each have a context; every call works on its own.
+    void MakeCurrent() const
+    {
+        if (context != nullptr && SDL_GL_GetCurrentContext() != context)
+            SDL_GL_MakeCurrent(window, context);
+    }
 };
 
 bool GLBackend::Impl::MakeBackBuffer(std::string& error)
@@ -128,6 +134,7 @@ Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::str
 
 Result GLBackend::Reset(const PresentParams& params)
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     if (params.windowed != g.params.windowed)
         SDL_SetWindowFullscreen(g.window, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
@@ -139,6 +146,7 @@ Result GLBackend::Reset(const PresentParams& params)
 
 DeviceCaps GLBackend::Caps() const
 {
+    m_impl->MakeCurrent();
     DeviceCaps caps;
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
@@ -170,6 +178,7 @@ bool GLBackend::SupportsDepthFormat(Format depth) const
 
 BackendHandle GLBackend::CreateBuffer(bool, uint32_t size, bool dynamic)
 {
+    m_impl->MakeCurrent();
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -180,6 +189,7 @@ BackendHandle GLBackend::CreateBuffer(bool, uint32_t size, bool dynamic)
 void GLBackend::UpdateBuffer(BackendHandle buffer, bool, uint32_t offset, const void* data, uint32_t size,
                              bool discard, uint32_t totalSize)
 {
+    m_impl->MakeCurrent();
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (discard)
         glBufferData(GL_ARRAY_BUFFER, totalSize, nullptr, GL_DYNAMIC_DRAW);  // a fresh store; the old one drains
@@ -188,6 +198,7 @@ void GLBackend::UpdateBuffer(BackendHandle buffer, bool, uint32_t offset, const 
 
 void GLBackend::DestroyBuffer(BackendHandle buffer)
 {
+    m_impl->MakeCurrent();
     GLuint name = buffer;
     glDeleteBuffers(1, &name);
 }
@@ -196,6 +207,7 @@ void GLBackend::DestroyBuffer(BackendHandle buffer)
 
 BackendHandle GLBackend::CreateTexture(const TextureDesc& desc)
 {
+    m_impl->MakeCurrent();
     GLTextureFormat format;
     if (!ToGLTextureFormat(desc.format, m_impl->haveS3tc, format))
         return 0;
@@ -214,6 +226,7 @@ BackendHandle GLBackend::CreateTexture(const TextureDesc& desc)
 void GLBackend::UploadTextureLevel(BackendHandle texture, const TextureDesc& desc, uint32_t level,
                                    const ImageLevel& pixels)
 {
+    m_impl->MakeCurrent();
     GLTextureFormat format;
     if (texture == 0 || !ToGLTextureFormat(desc.format, m_impl->haveS3tc, format))
         return;
@@ -236,6 +249,7 @@ void GLBackend::UploadTextureLevel(BackendHandle texture, const TextureDesc& des
 
 void GLBackend::DestroyTexture(BackendHandle texture)
 {
+    m_impl->MakeCurrent();
     GLuint name = texture;
     auto fbo = m_impl->targetFramebuffers.find(name);
     if (fbo != m_impl->targetFramebuffers.end()) {
@@ -355,6 +369,7 @@ void GLBackend::Impl::BindAttributes(const DeviceState& s, const DrawCall& call)
 void GLBackend::Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, uint32_t stencil,
                       const DeviceState&)
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     glEnable(GL_SCISSOR_TEST);
@@ -384,6 +399,7 @@ void GLBackend::Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, 
 
 void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     g.ApplyRenderStates(state);
@@ -408,6 +424,7 @@ void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
 
 Result GLBackend::Present()
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g.window, &w, &h);
@@ -436,6 +453,7 @@ GLuint GLBackend::Impl::FramebufferFor(GLuint texture)
 
 Result GLBackend::CopyBackBufferTo(BackendHandle texture, const TextureDesc& desc)
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     if (texture == 0)
         return Result::InvalidCall;
@@ -453,6 +471,7 @@ Result GLBackend::CopyBackBufferTo(BackendHandle texture, const TextureDesc& des
 
 Result GLBackend::ReadBackBuffer(Image& out)
 {
+    m_impl->MakeCurrent();
     Impl& g = *m_impl;
     uint32_t w = g.params.width, h = g.params.height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
