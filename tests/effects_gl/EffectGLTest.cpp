@@ -3,6 +3,7 @@
 #include "GLFixture.h"
 
 #include "platform/gfx/Effect.h"
+#include "tests/effects/ContentEffectFiles.h"
 
 namespace effectsgl {
 namespace {
@@ -120,6 +121,17 @@ TEST_F(EffectGLTest, AGlslErrorFailsTheLoadAndNamesTheFileLine)
     EXPECT_EQ(result, gfx::Result::InvalidData);
     EXPECT_NE(messages.find("broken.effect:8:"), std::string::npos) << messages;
     EXPECT_NE(messages.find("T.p"), std::string::npos) << messages;
+}
+
+TEST_F(EffectGLTest, EveryContentEffectCompilesAndLinks)
+{
+    auto files = effectstest::ContentEffectFiles();
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        std::string messages;
+        auto effect = gfx::Effect::CreateFromFile(*device, file.string(), &messages);
+        EXPECT_TRUE(effect) << messages;
+    }
 }
 
 }  // namespace
