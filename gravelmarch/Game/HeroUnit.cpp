@@ -17,11 +17,8 @@ namespace {
 
 constexpr int kUnreachable = INT_MAX;
 
-// NUM_LEVELS - 1 entries, at least one (a missing NUM_LEVELS reads -1).
-std::size_t LevelTableSize()
-{
-    return static_cast<std::size_t>(std::max(1, tessel::GetLuaInt("NUM_LEVELS") - 1));
-}
+// A missing NUM_LEVELS reads -1: one level, and the table keeps its one entry.
+int LevelCount() { return std::max(1, tessel::GetLuaInt("NUM_LEVELS")); }
 
 ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
 
@@ -48,7 +45,8 @@ void Retire(tessel::ParticleEmitter*& emitter)
 
 HeroUnit::HeroUnit()
     : m_summoningDistance(tessel::GetLuaFloat("SUMMONING_DISTANCE")),
-      m_levelRequirements(LevelTableSize(), kUnreachable)
+      m_levelCount(LevelCount()),
+      m_levelRequirements(static_cast<std::size_t>(std::max(1, m_levelCount - 1)), kUnreachable)
 {
     m_levelRequirements[0] = 0;
     m_class = tessel::GetLuaInt("CLASS_HERO_UNIT");
@@ -176,13 +174,13 @@ void HeroUnit::SetStatMaxEnergy(float energy)
 
 void HeroUnit::SetLevelRequirement(int level, int experience)
 {
-    if (level >= 0 && level < static_cast<int>(m_levelRequirements.size()))
+    if (level >= 0 && level <= m_levelCount - 2)
         m_levelRequirements[level] = experience;
 }
 
 int HeroUnit::GetLevelRequirement(int level) const
 {
-    if (level < 0 || level >= static_cast<int>(m_levelRequirements.size()))
+    if (level < 0 || level > m_levelCount - 2)
         return -1;
     return m_levelRequirements[level];
 }
@@ -190,12 +188,12 @@ int HeroUnit::GetLevelRequirement(int level) const
 bool HeroUnit::CheckLevelTable(const char* initialiser) const
 {
     const std::string name = initialiser;
-    if (tessel::GetLuaInt("NUM_LEVELS") < 2) {
+    if (m_levelCount < 2) {
         ReportOnce(name + ":levels", "Hero level table of " + name +
                                          ": NUM_LEVELS is missing or below 2; the hero stays at level 0");
         return false;
     }
-    for (std::size_t level = 1; level < m_levelRequirements.size(); ++level) {
+    for (int level = 1; level <= m_levelCount - 2; ++level) {
         if (m_levelRequirements[level] == kUnreachable) {
             ReportOnce(name + ":short", "Hero level table of " + name + " is short: no experience is set for level " +
                                             std::to_string(level) + "; the hero stops there");

@@ -58,9 +58,9 @@ public:
     int GetExperience() const { return m_experience; }
     void SetExperience(int experience) { m_experience = experience; }
     int GetLevel() const { return m_level; }
-    // Number of levels the table allows (levels 0 .. GetLevelCount() - 1).
-    int GetLevelCount() const { return static_cast<int>(m_levelRequirements.size()) + 1; }
-    // Stored for 0 <= level < GetLevelCount() - 1, else ignored.
+    // NUM_LEVELS as read at construction (at least 1): levels run 0 .. GetLevelCount() - 1.
+    int GetLevelCount() const { return m_levelCount; }
+    // Stored for 0 <= level <= NUM_LEVELS - 2, else ignored.
     void SetLevelRequirement(int level, int experience);
     // The stored value, -1 outside the table.
     int GetLevelRequirement(int level) const;
@@ -116,6 +116,7 @@ protected:
     float m_summoningDistance;
     int m_level = 0;
     int m_experience = 0;
+    int m_levelCount;
     std::vector<int> m_levelRequirements;
     bool m_castEffect = false;
     std::map<int, int> m_knownSpells;
