@@ -479,3 +479,25 @@ TEST_F(GLDeviceTest, TwoDevicesOnOneWindowKeepTheirOwnPictures)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLDeviceTest, ATextureFilledByLocksSamplesWithMipmapsOn)
+{
+    auto texture = device->CreateTexture(4, 4, 0, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed);
+    ASSERT_EQ(texture->LevelCount(), 3u);
+    gfx::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), gfx::Result::Ok);
+    for (int i = 0; i < 16; ++i)
+        static_cast<uint32_t*>(locked.bits)[i] = kGreen;
+    texture->UnlockRect(0);  // only level 0 is ever written
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::Filter::Linear);
+    device->SetSamplerState(0, gfx::SamplerState::MipFilter, gfx::Filter::Point);
+    ClearTo(kBlack);
+    device->BeginScene();
+    DrawFullScreenTexture(*texture);  // magnified: level 0 is sampled
+    device->EndScene();
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(30, 30), kGreen));
+}
+
+}  // namespace

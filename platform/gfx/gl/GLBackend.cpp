@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -217,9 +218,20 @@ BackendHandle GLBackend::CreateTexture(const TextureDesc& desc)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.levels) - 1);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-    if ((desc.usage & Usage::RenderTarget) != 0)
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internalFormat), static_cast<GLsizei>(desc.width),
-                     static_cast<GLsizei>(desc.height), 0, format.format, format.type, nullptr);
+    // Every level gets its storage now, so a texture whose levels are filled one lock at a time is complete
+    // (and samples as zeros, like the CPU copy) from the start.
+    for (uint32_t level = 0; level < desc.levels; ++level) {
+        GLsizei w = static_cast<GLsizei>(std::max(1u, desc.width >> level));
+        GLsizei h = static_cast<GLsizei>(std::max(1u, desc.height >> level));
+        if (IsCompressed(desc.format) && m_impl->haveS3tc) {
+            std::vector<uint8_t> zeros(LevelSize(desc.format, static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.internalFormat, w, h, 0,
+                                   static_cast<GLsizei>(zeros.size()), zeros.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat), w, h, 0,
+                         format.format, format.type, nullptr);
+        }
+    }
     return texture;
 }
 
