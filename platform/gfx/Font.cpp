@@ -57,8 +57,22 @@ std::unique_ptr<Font> Font::Create(Device& device, int32_t height, int32_t, int3
 
 void Font::UseNullMetrics()
 {
-    for (Glyph& glyph : m_glyphs)
-        glyph.advance = (m_height + 1) / 2;
+    int32_t advance = (m_height + 1) / 2;
+    // Every visible character is a solid box of its advance and the line height, so what is drawn is as
+    // predictable as what is measured.
+    Image image;
+    image.format = Format::A8R8G8B8;
+    ImageLevel level;
+    level.width = static_cast<uint32_t>(advance);
+    level.height = static_cast<uint32_t>(m_height);
+    level.data.assign(static_cast<size_t>(level.width) * level.height * 4, 0xFF);
+    image.levels.push_back(std::move(level));
+    m_atlas = m_device.CreateTextureFromImage(std::move(image), 1, Pool::Managed);
+    for (uint32_t c = 0; c < 256; ++c) {
+        m_glyphs[c].advance = advance;
+        if (c > 32 && c != 127 && c != 160)
+            m_glyphs[c].source = Rect{0, 0, advance, m_height};
+    }
 }
 
 bool Font::Rasterise(const std::string& face, bool bold, bool italic, std::string& error)

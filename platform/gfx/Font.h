@@ -4,8 +4,8 @@
 //
 // On OpenGL the glyphs of ASCII and Latin-1 come from the system font (fontconfig and FreeType; a face the
 // system lacks falls back to DejaVu Sans) into one texture at creation. On the null backend no font file is
-// read: every character advances ceil(height / 2) pixels and nothing is drawn, so measurements are the same on
-// every machine.
+// read: every character advances ceil(height / 2) pixels and is drawn as a box of that width and the line
+// height, so measurements and draw logs are the same on every machine.
 #include "platform/gfx/Device.h"
 #include "platform/gfx/SpriteBatch.h"
 

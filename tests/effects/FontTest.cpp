@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 namespace gfx = platform::gfx;
@@ -52,16 +54,44 @@ TEST_F(NullFontTest, CalcRectEnclosesTheText)
     }
 }
 
-TEST_F(NullFontTest, DrawingOnTheNullBackendDrawsNothingAndReturnsTheHeight)
+struct Vertex {  // what the sprite batch hands the device for screen sprites
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+TEST_F(NullFontTest, GlyphBoxesAreDrawnWhereTheFormatPlacesTheText)
 {
-    auto font = MakeFont(12);
+    auto font = MakeFont(12);  // boxes of 6 x 12
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->FaceFile().empty());
     device->BeginScene();
-    gfx::Rect rect{0, 0, 100, 100};
-    EXPECT_EQ(font->DrawText(nullptr, "two\nlines", -1, &rect, gfx::TextFormat::Bottom, 0xFFFFFFFFu), 24);
-    EXPECT_EQ(Log().Count(gfx::DrawLogKind::Draw), 0u);
-    EXPECT_EQ(rect.right, 100);  // only CalcRect changes the rectangle
+    const struct {
+        const char* what;
+        uint32_t format;
+        float left, top;  // of the first glyph
+    } cases[] = {{"top left", gfx::TextFormat::Top | gfx::TextFormat::Left, 10, 20},
+                 {"bottom right", gfx::TextFormat::Bottom | gfx::TextFormat::Right, 110 - 18, 120 - 24},
+                 {"centred", gfx::TextFormat::VCenter | gfx::TextFormat::Center, 60 - 9, 70 - 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->GetDrawLog()->Clear();
+        gfx::Rect rect{10, 20, 110, 120};
+        EXPECT_EQ(font->DrawText(nullptr, "a c\nxyz", -1, &rect, c.format, 0xFF102030u), 24);
+        EXPECT_EQ(rect.right, 110);  // only CalcRect changes the rectangle
+        ASSERT_EQ(Log().Count(gfx::DrawLogKind::Draw), 1u);
+        const gfx::DrawLogEntry* draw = nullptr;
+        for (const gfx::DrawLogEntry& e : Log().Entries())
+            if (e.kind == gfx::DrawLogKind::Draw)
+                draw = &e;
+        ASSERT_EQ(draw->userVertices.size(), 5 * 6 * sizeof(Vertex));  // the space draws nothing
+        Vertex first;
+        std::memcpy(&first, draw->userVertices.data(), sizeof first);
+        EXPECT_FLOAT_EQ(first.x, c.left - 0.5f);
+        EXPECT_FLOAT_EQ(first.y, c.top - 0.5f);
+        EXPECT_EQ(first.color, 0xFF102030u);
+        EXPECT_EQ(draw->state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
+    }
 }
 
 TEST_F(NullFontTest, BadArgumentsAreRefused)
