@@ -3,6 +3,8 @@
 // other event types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "SessionTestKit.h"
 #include "core/LuaLookup.h"
+#include "core/ScriptLoader.h"
 
 namespace {
 
@@ -87,6 +90,28 @@ TEST_F(MessageIdsContent, FileIsPlainAssignmentsThatLeaveTheEventTypesAlone) {
     }
   }
   EXPECT_EQ(assigned, std::set<std::string>(kOtherKinds.begin(), kOtherKinds.end()));
+}
+
+// Both programs' start-up configurations reach the id script, from their own folders.
+TEST(MessageIdsStartUp, BothProgramsLoadTheIds) {
+  const std::filesystem::path home = std::filesystem::current_path();
+  for (const char* program : {"Client", "Server"}) {
+    tessel::LuaEnv& lua = sessiontest::Lua();
+    lua.Close();
+    lua.Init();
+    std::filesystem::current_path(std::string(GM_SOURCE_DIR) + "/content/Bin/" + program);
+    tessel::ScriptLoader loader;
+    testing::internal::CaptureStderr();  // scripts that need the game's bindings complain here
+    loader.LoadConfig("config.lua");
+    testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(home);
+    const auto& ran = loader.GetScripts();
+    EXPECT_NE(std::find(ran.begin(), ran.end(), "../Scripts/MessageIds.lua"), ran.end()) << program;
+    EXPECT_EQ(std::find(loader.GetBadScripts().begin(), loader.GetBadScripts().end(), "../Scripts/MessageIds.lua"),
+              loader.GetBadScripts().end())
+        << program;
+    for (const std::string& name : kOtherKinds) EXPECT_NE(tessel::GetLuaInt(name), -1) << program << " " << name;
+  }
 }
 
 }  // namespace
