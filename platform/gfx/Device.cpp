@@ -19,6 +19,25 @@ void SetResult(Result* out, Result value)
         *out = value;
 }
 
+// Every index of the range names a vertex of [minIndex, minIndex + numVertices), the range the caller declared
+// and the streams were checked against, so no index reaches past a vertex buffer.
+bool IndicesWithin(const IndexBuffer& indices, uint32_t start, uint32_t count, uint32_t minIndex,
+                   uint32_t numVertices)
+{
+    const uint8_t* data = indices.Data() + static_cast<size_t>(start) * indices.IndexSize();
+    uint64_t end = static_cast<uint64_t>(minIndex) + numVertices;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t index = 0;
+        if (indices.IndexSize() == 4)
+            std::memcpy(&index, data + static_cast<size_t>(i) * 4, 4);
+        else
+            index = static_cast<uint32_t>(data[i * 2]) | (static_cast<uint32_t>(data[i * 2 + 1]) << 8);
+        if (index < minIndex || index >= end)
+            return false;
+    }
+    return true;
+}
+
 bool Intersect(const Rect& a, const Rect& b, Rect& out)
 {
     out.left = std::max(a.left, b.left);
@@ -343,7 +362,8 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
         static_cast<uint64_t>(startIndex + count) * indices->IndexSize() > indices->Size())
         return Result::InvalidCall;
     int64_t first = static_cast<int64_t>(baseVertex) + minIndex;
-    if (first < 0 || !Succeeded(CheckStreams(static_cast<uint32_t>(first), numVertices)))
+    if (first < 0 || !Succeeded(CheckStreams(static_cast<uint32_t>(first), numVertices)) ||
+        !IndicesWithin(*indices, startIndex, count, minIndex, numVertices))
         return Result::InvalidCall;
     DrawCall call;
     call.kind = DrawKind::IndexedPrimitive;

@@ -151,6 +151,14 @@ TEST_F(DeviceTest, IndexedDrawsAreCheckedAgainstBothBuffers)
     EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 3, 0, 1), Result::InvalidCall);
     ASSERT_EQ(Log().Count(DrawLogKind::Draw), 1u);
     EXPECT_EQ(Log().Entries().back().call.startIndex, 3u);
+
+    // An index beyond the declared vertex range would read past the vertex buffer.
+    auto* written = static_cast<uint16_t*>(ib->Lock(0, 0, 0));
+    written[1] = 3;
+    ib->Unlock();
+    EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Result::InvalidCall);
+    EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 1, 2, 0, 1), Result::InvalidCall)
+        << "index 0 lies below the declared minimum";
 }
 
 TEST_F(DeviceTest, UserMemoryDrawsKeepACopyOfTheirVertices)
