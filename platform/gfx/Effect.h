@@ -5,7 +5,8 @@
 //
 // Begin captures the device state and End puts it back; BeginPass applies the pass's render states, binds the
 // texture parameters to their units and makes the pass's program draw; values may change between draws.
-// Textures given to SetTexture are borrowed: they must outlive their use by the effect.
+// Textures given to SetTexture are borrowed: they must outlive their use by the effect. An effect goes before
+// its device (on OpenGL its programs belong to the device's context).
 #include "core/Math/Matrix4.h"
 #include "core/Math/Vector4.h"
 #include "platform/gfx/Device.h"

@@ -3,7 +3,8 @@
 // quads in the world that face the camera. A sprite is its source rectangle of the texture (the whole texture
 // when none is given), moved by -centre and +position, then by the sprite transform; its colour modulates the
 // texels. Sprites are drawn at Flush or End, sorted when Begin asks for it (stable: equal depths keep their
-// order). Begin captures the device state and End restores it, unless Begin is told not to.
+// order). Begin captures the device state and End restores it, unless Begin is told not to. A batch (and a
+// font, which owns one) goes before its device.
 #include "core/Math/Matrix4.h"
 #include "core/Math/Vector3.h"
 #include "platform/gfx/Device.h"

@@ -77,5 +77,30 @@ TEST_F(SpriteBatchGLTest, BackToFrontPutsTheNearerSpriteOnTopWhateverTheOrderOfD
     }
 }
 
+TEST_F(SpriteBatchGLTest, ABillboardFacesTheCameraAtItsPlaceInTheWorld)
+{
+    auto white = WhiteTexture(4);
+    ClearTo(0xFF000000u);
+    math::Matrix4 view = math::Matrix4LookAtRH(math::Vector3(0, 0, 10), math::Vector3(0, 0, 0),
+                                               math::Vector3(0, 1, 0));
+    math::Matrix4 projection;
+    math::Matrix4PerspectiveRH(projection, 1.5707964f, static_cast<float>(kWidth) / kHeight, 1.0f, 100.0f);
+    device->SetTransform(gfx::TransformState::Projection, projection);
+    device->SetRenderState(gfx::RenderState::ZEnable, 0);
+    gfx::SpriteBatch batch(*device);
+    batch.SetWorldViewRH(nullptr, &view);
+    batch.Begin(gfx::SpriteFlag::Billboard | gfx::SpriteFlag::AlphaBlend);
+    // A 4 x 4 quad centred on x = 5: ten units away with a 90-degree view, it lies right of the centre.
+    gfx::Rect source{0, 0, 4, 4};
+    math::Vector3 centre(2, 2, 0), position(5, 0, 0);
+    batch.Draw(white.get(), &source, &centre, &position, kRed);
+    batch.End();
+    gfx::Image image = ReadBack();
+    // x = 5 of a half-width of 10 x 1.5 (the aspect) is a sixth of the width right of the centre.
+    EXPECT_TRUE(Near(image.PixelArgb(kWidth / 2 + kWidth / 6, kHeight / 2), kRed));
+    EXPECT_TRUE(Near(image.PixelArgb(kWidth / 2, kHeight / 2), 0xFF000000u));
+    EXPECT_TRUE(Near(image.PixelArgb(kWidth / 2 + kWidth / 6, 4), 0xFF000000u));
+}
+
 }  // namespace
 }  // namespace effectsgl
