@@ -1,6 +1,5 @@
 #include "platform/gfx/Effect.h"
 
-#include "platform/fs.h"
 #include "platform/gfx/EffectParser.h"
 #include "platform/gfx/gl/GLEffectProgram.h"
 #include "platform/gfx/null/NullShaderProgram.h"
@@ -32,10 +31,10 @@ void SetResult(Result* result, Result value)
 std::unique_ptr<Effect> Effect::CreateFromFile(Device& device, const std::string& path, std::string* messages,
                                                Result* result)
 {
-    std::string text, error;
-    if (!ReadFile(path, text, &error)) {
+    std::string text, log;
+    if (!EffectParser::ReadText(path, text, log)) {
         if (messages != nullptr)
-            *messages += path + ": error: cannot read the effect file" + (error.empty() ? "" : ": " + error) + "\n";
+            *messages += log;
         SetResult(result, Result::NotFound);
         return nullptr;
     }

@@ -515,14 +515,19 @@ bool EffectParser::Parse(const std::string& text, const std::string& path, Effec
     return Reader(path, out, messages).Run(text);
 }
 
+bool EffectParser::ReadText(const std::string& path, std::string& text, std::string& messages)
+{
+    std::string error;
+    if (ReadFile(path, text, &error))
+        return true;
+    messages += path + ": error: cannot read the effect file" + (error.empty() ? "" : ": " + error) + "\n";
+    return false;
+}
+
 bool EffectParser::ParseFile(const std::string& path, EffectSource& out, std::string& messages)
 {
-    std::string text, error;
-    if (!ReadFile(path, text, &error)) {
-        messages += path + ": error: cannot read the effect file" + (error.empty() ? "" : ": " + error) + "\n";
-        return false;
-    }
-    return Parse(text, path, out, messages);
+    std::string text;
+    return ReadText(path, text, messages) && Parse(text, path, out, messages);
 }
 
 }  // namespace gfx

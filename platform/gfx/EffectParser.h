@@ -27,6 +27,8 @@ public:
     // False on the first error; messages then holds "<path>:<line>: error: <what>".
     static bool Parse(const std::string& text, const std::string& path, EffectSource& out, std::string& messages);
     static bool ParseFile(const std::string& path, EffectSource& out, std::string& messages);
+    // The text of an effect file; false, with a message naming the file, when it cannot be read.
+    static bool ReadText(const std::string& path, std::string& text, std::string& messages);
 };
 
 }  // namespace gfx
