@@ -242,34 +242,47 @@ void Device::SetRenderState(RenderState state, uint32_t value)
         m_state.renderStates[static_cast<size_t>(state)] = value;
 }
 
+namespace {
+
+// A per-stage table entry, or null when the stage or the state is out of range.
+template <class Table, class State>
+auto StageSlot(Table& table, uint32_t stage, State state) -> decltype(&table[0][0])
+{
+    if (stage >= kMaxTextureStages || state >= State::Count)
+        return nullptr;
+    return &table[stage][static_cast<size_t>(state)];
+}
+
+}  // namespace
+
 Result Device::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value)
 {
-    if (stage >= kMaxTextureStages || state >= TextureStageState::Count)
+    uint32_t* slot = StageSlot(m_state.stageStates, stage, state);
+    if (slot == nullptr)
         return Result::InvalidCall;
-    m_state.stageStates[stage][static_cast<size_t>(state)] = value;
+    *slot = value;
     return Result::Ok;
 }
 
 uint32_t Device::GetTextureStageState(uint32_t stage, TextureStageState state) const
 {
-    if (stage >= kMaxTextureStages || state >= TextureStageState::Count)
-        return 0;
-    return m_state.Get(stage, state);
+    const uint32_t* slot = StageSlot(m_state.stageStates, stage, state);
+    return slot ? *slot : 0;
 }
 
 Result Device::SetSamplerState(uint32_t stage, SamplerState state, uint32_t value)
 {
-    if (stage >= kMaxTextureStages || state >= SamplerState::Count)
+    uint32_t* slot = StageSlot(m_state.samplerStates, stage, state);
+    if (slot == nullptr)
         return Result::InvalidCall;
-    m_state.samplerStates[stage][static_cast<size_t>(state)] = value;
+    *slot = value;
     return Result::Ok;
 }
 
 uint32_t Device::GetSamplerState(uint32_t stage, SamplerState state) const
 {
-    if (stage >= kMaxTextureStages || state >= SamplerState::Count)
-        return 0;
-    return m_state.Get(stage, state);
+    const uint32_t* slot = StageSlot(m_state.samplerStates, stage, state);
+    return slot ? *slot : 0;
 }
 
 Result Device::SetTexture(uint32_t stage, const Texture* texture)
