@@ -2,6 +2,8 @@
 // One hidden SDL window with an OpenGL 3.3 core context for the whole program, a fresh device per test, and
 // pixel probes with a small tolerance (never whole pictures).
 #include "platform/gfx/Device.h"
+#include "support/GLTestWindow.h"
+#include "support/PixelProbe.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,39 +17,16 @@ namespace gfx = platform::gfx;
 
 constexpr uint32_t kWidth = 96, kHeight = 64;
 
-inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        if (std::abs(a - e) > tolerance) {
-            std::ostringstream text;
-            text << std::hex << "pixel 0x" << actual << " is not near 0x" << expected;
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::Near;
 
 // SDL cannot be started again once quit, so the window lives for the whole test program.
 class GLEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        s_window = SDL_CreateWindow("effects test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(s_window, nullptr) << SDL_GetError();
-    }
-
-    void TearDown() override
-    {
-        if (s_window)
-            SDL_DestroyWindow(s_window);
-        s_window = nullptr;
-        SDL_Quit();
+        std::string error;
+        s_window = testsupport::SharedGLTestWindow(kWidth, kHeight, &error);
+        ASSERT_NE(s_window, nullptr) << error;
     }
 
     static SDL_Window* s_window;

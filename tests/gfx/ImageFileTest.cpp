@@ -2,6 +2,7 @@
 #include "platform/gfx/DdsReader.h"
 #include "platform/gfx/DxtDecoder.h"
 #include "platform/gfx/ImageFile.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +66,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// |a - b| <= tolerance per channel.
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        if (std::abs(a - e) > tolerance) {
-            std::ostringstream text;
-            text << std::hex << "pixel 0x" << actual << " is not near 0x" << expected;
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::Near;
 
 void ExpectQuadrants(const gfx::Image& decoded, bool translucent, int tolerance)
 {

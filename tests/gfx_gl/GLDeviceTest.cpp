@@ -2,6 +2,8 @@
 // Runs under Xvfb (SDL's x11 driver) or, without a display, SDL's offscreen EGL driver.
 #include "core/Math/Matrix4.h"
 #include "platform/gfx/Device.h"
+#include "support/GLTestWindow.h"
+#include "support/PixelProbe.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -35,18 +37,7 @@ struct WorldVertex {  // XYZ | DIFFUSE
     uint32_t color;
 };
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        if (std::abs(a - e) > tolerance) {
-            std::ostringstream text;
-            text << std::hex << "pixel 0x" << actual << " is not near 0x" << expected;
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::Near;
 
 class GLDeviceTest : public ::testing::Test {
 protected:
@@ -54,15 +45,9 @@ protected:
     // kept for the whole run (the fixtures of every suite share it; the process end closes it).
     static void OpenWindow()
     {
-        const char* display = std::getenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        s_window = SDL_CreateWindow("gfx test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(s_window, nullptr) << SDL_GetError();
+        std::string error;
+        s_window = testsupport::SharedGLTestWindow(kSize, kSize, &error);
+        ASSERT_NE(s_window, nullptr) << error;
     }
 
     void SetUp() override
