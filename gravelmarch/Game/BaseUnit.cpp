@@ -1,6 +1,88 @@
 #include "gravelmarch/Game/BaseUnit.h"
 
+#include "core/LuaEnv.h"
 #include "core/LuaLookup.h"
+#include "core/Math/Matrix4.h"
+#include "core/Renderer/AnimatedMeshInstance.h"
+#include "core/Renderer/ModelNode.h"
+#include "core/Renderer/ParticleEmitter.h"
+#include "core/Renderer/RenderNode.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/DamageModifier.h"
+#include "gravelmarch/Game/Event.h"
+#include "gravelmarch/Game/EventManager.h"
+#include "gravelmarch/Game/LuaInitialiser.h"
+#include "gravelmarch/Game/ObjectManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include <luabind/luabind.hpp>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+constexpr int kIdleAnimation = 0;
+constexpr int kMoveAnimation = 1;
+constexpr int kAttackAnimation = 2;
+constexpr int kDeathAnimation = 3;
+constexpr int kBloodSystem = 17;
+// Below this speed (either way) a skinned unit stands; above it, it walks.
+constexpr float kWalkSpeed = 0.1f;
+constexpr double kAnimationBlendSeconds = 0.2;
+constexpr double kAnimationDoneSlack = 0.1;
+
+ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
+
+math::Vector3 Flat(const math::Vector3& v) { return math::Vector3(v.x, 0.0f, v.z); }
+
+math::Vector3 NormalisedOrZero(const math::Vector3& v)
+{
+    return math::Vector3LengthSquared(v) > 0.0f ? math::Vector3Normalize(v) : v;
+}
+
+bool IsCurrentAnimationDone(const tessel::AnimatedMeshInstance& controller)
+{
+    const double playing = controller.CurrentTime() - controller.AnimationStartTime();
+    return controller.AnimationPeriod(controller.CurrentAnimation()) <= playing + kAnimationDoneSlack;
+}
+
+// Sound functions are content: a missing or failing one is reported and the death goes on.
+template <class... Args>
+void CallSoundFunction(const char* name, Args&&... args)
+{
+    lua_State* state = tessel::Singleton<tessel::LuaEnv>::Instance().GetState();
+    if (state == nullptr)
+        return;
+    try {
+        luabind::call_function<void>(state, name, std::forward<Args>(args)...);
+    } catch (const luabind::error& e) {
+        std::fprintf(stderr, "Script function %s failed: %s\n", name,
+                     lua_initialiser_detail::TakeErrorText(e.state()).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Script function %s failed: %s\n", name, e.what());
+    }
+}
+
+}  // namespace
+
+BaseUnit::BaseUnit()
+    : m_currentOrder(tessel::GetLuaInt("NO_ORDER")), m_formationType(tessel::GetLuaInt("NO_FORMATION"))
+{
+}
+
+BaseUnit::~BaseUnit()
+{
+    auto* model = dynamic_cast<tessel::ModelNode*>(m_renderNode);
+    if (model != nullptr && model->animationInstance == m_animationController)
+        model->animationInstance = nullptr;
+    delete m_animationController;
+}
 
 bool BaseUnit::IsUnitClass(int objectClass)
 {
@@ -11,4 +93,245 @@ bool BaseUnit::IsUnitClass(int objectClass)
             return true;
     }
     return false;
+}
+
+math::Vector3 BaseUnit::GetAtVector() const
+{
+    if (m_renderNode == nullptr)
+        return math::Vector3();
+    return NormalisedOrZero(m_renderNode->GetTransform().GetLook());
+}
+
+math::Vector3 BaseUnit::GetRightVector() const
+{
+    if (m_renderNode == nullptr)
+        return math::Vector3();
+    return NormalisedOrZero(m_renderNode->GetTransform().GetRight());
+}
+
+math::Vector3 BaseUnit::GetAtVector2D() const { return Flat(GetAtVector()); }
+math::Vector3 BaseUnit::GetRightVector2D() const { return Flat(GetRightVector()); }
+
+void BaseUnit::SetCurrentHealth(int health)
+{
+    SetHealthByRule(health > m_maxHealth ? m_maxHealth : health);
+}
+
+void BaseUnit::Accelerate()
+{
+    if (m_currentSpeed == m_maxSpeed)
+        return;
+    if (m_acceleration == 0.0f) {
+        m_currentSpeed = m_maxSpeed;
+        return;
+    }
+    m_currentSpeed += m_dt * m_acceleration;
+    if (m_currentSpeed > m_maxSpeed)
+        m_currentSpeed = m_maxSpeed;
+}
+
+void BaseUnit::Deccelerate()
+{
+    if (m_currentSpeed == 0.0f)
+        return;
+    if (m_decceleration == 0.0f) {
+        m_currentSpeed = 0.0f;
+        return;
+    }
+    m_currentSpeed -= m_dt * m_decceleration;
+    if (m_currentSpeed < 0.0f)
+        m_currentSpeed = 0.0f;
+}
+
+void BaseUnit::MatchSpeed(float speed)
+{
+    if (m_currentSpeed == speed)
+        return;
+    if (m_currentSpeed < speed) {
+        Accelerate();
+        if (m_currentSpeed > speed)
+            m_currentSpeed = speed;
+    } else {
+        Deccelerate();
+        if (m_currentSpeed < speed)
+            m_currentSpeed = speed;
+    }
+}
+
+bool BaseUnit::RotateTowardsDir(const math::Vector3& direction)
+{
+    const math::Vector3 flat = Flat(direction);
+    if (math::Vector3LengthSquared(flat) == 0.0f || m_renderNode == nullptr)
+        return true;
+    const float side = math::Vector3DotProduct(GetRightVector2D(), flat);
+    if (side == 0.0f)
+        return true;
+    // Positive yaw turns the look axis toward the right axis.
+    const float step = m_rotationSpeed * m_dt;
+    m_renderNode->GetTransform().Yaw(side < 0.0f ? -step : step);
+    const float after = math::Vector3DotProduct(GetRightVector2D(), flat);
+    if ((side < 0.0f && after > 0.0f) || (side > 0.0f && after < 0.0f)) {
+        // Unit length: the unit moves along its look axis, and nothing on the authority
+        // re-orthonormalises the frame.
+        const math::Vector3 look = math::Vector3Normalize(flat);
+        SetAtVector(look.x, look.y, look.z);
+        return true;
+    }
+    return math::Vector3DotProduct(GetAtVector2D(), flat) > 0.0f;
+}
+
+bool BaseUnit::RotateTowardsPos(const math::Vector3& position)
+{
+    return RotateTowardsDir(position - GetPosition());
+}
+
+void BaseUnit::Update(float dt)
+{
+    m_dt = dt;
+    if (m_alive) {
+        if (m_canAct && m_renderNode != nullptr)
+            m_renderNode->GetTransform().MoveAlongLook(dt * m_currentSpeed);
+        return;
+    }
+    if (Objects().IsAuthority() && m_timer.GetElapsedSeconds() > tessel::GetLuaInt("DEATH_DURATION"))
+        PostRemovalEvents();
+    UpdateSpinePosition();
+}
+
+void BaseUnit::PostRemovalEvents()
+{
+    EventManager& events = tessel::Singleton<EventManager>::Instance();
+    events.SendEvent(tessel::GetLuaInt("SPAWN_POWER_CELLS"), Event::Value(m_droppedPowerCells),
+                     Event::Value(GetPosition()), Event::Value(m_player));
+    events.SendEvent(tessel::GetLuaInt("FINISH_OFF_OBJECT"), Event::Value(m_objectId), Event::Filler(),
+                     Event::Filler());
+}
+
+void BaseUnit::UpdateSpinePosition()
+{
+    if (m_animationController == nullptr || m_renderNode == nullptr)
+        return;
+    const math::Matrix4* bone = m_animationController->GetBoneMatrix("spineTop");
+    if (bone == nullptr)
+        return;
+    const math::Matrix4 world = math::Matrix4Multiply(*bone, m_renderNode->GetTransform().GetWorldMatrix());
+    m_spinePosition = math::Vector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+}
+
+void BaseUnit::AttackObject(int targetId)
+{
+    if (!Objects().IsAuthority()) {
+        PlayAnimation(kAttackAnimation);
+        return;
+    }
+    const float damage = static_cast<float>(m_attackDamage) * GetDamageModifier(targetId, m_class);
+    tessel::Singleton<EventManager>::Instance().SendEvent(tessel::GetLuaInt("DAMAGE_OBJECT"),
+                                                           Event::Value(targetId),
+                                                           Event::Value(static_cast<int>(std::trunc(damage))),
+                                                           Event::Filler());
+}
+
+void BaseUnit::Destroy()
+{
+    m_timer.Reset();
+    m_alive = false;
+    if (!Objects().IsAuthority() && m_animationController != nullptr)
+        StartDeathEffects();
+}
+
+void BaseUnit::StartDeathEffects()
+{
+    UpdateSpinePosition();
+    tessel::ParticleEmitter* blood = Objects().SpawnEmitter(kBloodSystem, m_spinePosition, math::Vector3());
+    if (blood != nullptr) {
+        blood->followPosition = true;
+        blood->followedPosition = &m_spinePosition;
+    }
+    PlayAnimation(kDeathAnimation);
+    const int low = tessel::GetLuaInt("SFX_BLOODSPRAY1");
+    const int high = tessel::GetLuaInt("SFX_BLOODSPRAY8");
+    tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
+    if (lua.GetState() == nullptr)
+        return;
+    lua_getglobal(lua.GetState(), "SFX_BLOODSPRAY1");
+    const bool soundDefined = lua_type(lua.GetState(), -1) == LUA_TNUMBER;
+    lua_pop(lua.GetState(), 1);
+    if (!soundDefined || high < low)
+        return;
+    const int sound = std::rand() % (high - low + 1) + low;
+    const math::Vector3 position = GetPosition();
+    CallSoundFunction("emit3D", sound, position, position);
+    CallSoundFunction("PlayUnitDeathSound", m_type);
+}
+
+bool BaseUnit::SetMesh(const std::string& name)
+{
+    IBaseObject::SetMesh(name);
+    if (Objects().IsAuthority() || m_renderNode == nullptr)
+        return true;
+    auto* model = dynamic_cast<tessel::ModelNode*>(m_renderNode);
+    if (model != nullptr && m_renderNode->kind == tessel::RenderNode::kSkinnedMesh && model->animatedMesh != nullptr &&
+        m_animationController == nullptr) {
+        auto* controller = new tessel::AnimatedMeshInstance();
+        controller->Init(model->animatedMesh);
+        SetAnimationController(controller);
+    }
+    m_renderNode->castsShadow = true;
+    return true;
+}
+
+void BaseUnit::SetAnimationController(tessel::AnimatedMeshInstance* controller)
+{
+    if (controller == m_animationController)
+        return;
+    delete m_animationController;
+    m_animationController = controller;
+    auto* model = dynamic_cast<tessel::ModelNode*>(m_renderNode);
+    if (model != nullptr)
+        model->animationInstance = controller;
+    if (controller != nullptr)
+        PlayAnimation(kIdleAnimation);
+}
+
+void BaseUnit::PlayAnimation(int index)
+{
+    if (m_animationController != nullptr)
+        m_animationController->PlayAnimation(index);
+    m_animation = index;
+}
+
+void BaseUnit::BlendAnimation(int index, double seconds)
+{
+    if (m_animationController != nullptr)
+        m_animationController->BlendToAnimation(index, seconds);
+    m_animation = index;
+}
+
+void BaseUnit::UpdateAnimation(float dt)
+{
+    if (m_animationController == nullptr)
+        return;
+    const bool moving = m_currentSpeed <= -kWalkSpeed || m_currentSpeed >= kWalkSpeed;
+    switch (m_animationController->CurrentAnimation()) {
+    case kIdleAnimation:
+        if (moving)
+            BlendAnimation(kMoveAnimation, kAnimationBlendSeconds);
+        break;
+    case kMoveAnimation:
+        if (m_currentSpeed >= -kWalkSpeed && m_currentSpeed <= kWalkSpeed)
+            BlendAnimation(kIdleAnimation, kAnimationBlendSeconds);
+        break;
+    case kAttackAnimation:
+        if (IsCurrentAnimationDone(*m_animationController))
+            PlayAnimation(kIdleAnimation);
+        break;
+    case kDeathAnimation:
+        // The last pose of the death stays.
+        if (IsCurrentAnimationDone(*m_animationController))
+            return;
+        break;
+    default:
+        break;
+    }
+    m_animationController->Update(dt);
 }

@@ -1,8 +1,6 @@
 #include "gravelmarch/Game/EnergyUnit.h"
 
-#include "core/LuaLookup.h"
-
-EnergyUnit::EnergyUnit()
+EnergyUnit::EnergyUnit() : StateDrivenUnit("CLASS_ENERGY_UNIT", UnitStateTables::Energy())
 {
-    m_class = tessel::GetLuaInt("CLASS_ENERGY_UNIT");
+    EnterInitialState();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// A unit that relays the energy of its player's nodes to the hero within its energy range.
-#include "gravelmarch/Game/BaseUnit.h"
+// A unit that relays the energy of its player's nodes to the hero within its energy range. It
+// never attacks: orders to attack or to move and attack only end its defence.
+#include "gravelmarch/Game/StateDrivenUnit.h"
 
-class EnergyUnit : public BaseUnit {
+class EnergyUnit : public StateDrivenUnit<EnergyUnit> {
 public:
     EnergyUnit();
 

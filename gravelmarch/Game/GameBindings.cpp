@@ -10,7 +10,10 @@ void RegisterGameClasses()
         lua.Init();
     lua_State* state = lua.GetState();
     RegisterObjectBindings(state);
+    RegisterUnitBindings(state);
+    RegisterUnitClassBindings(state);
     RegisterHeroBindings(state);
     RegisterStructureBindings(state);
     RegisterManagerBindings(state);
+    RegisterFormationBindings(state);
 }

@@ -9,6 +9,9 @@ void RegisterGameClasses();
 
 // The groups, in the order RegisterGameClasses runs them (bases before derived classes).
 void RegisterObjectBindings(lua_State* state);
+void RegisterUnitBindings(lua_State* state);
+void RegisterUnitClassBindings(lua_State* state);
 void RegisterHeroBindings(lua_State* state);
 void RegisterStructureBindings(lua_State* state);
 void RegisterManagerBindings(lua_State* state);
+void RegisterFormationBindings(lua_State* state);

@@ -5,6 +5,14 @@
 #include "gravelmarch/Game/MainBase.h"
 #include "gravelmarch/Game/RobotQuade.h"
 #include "gravelmarch/Game/ZombieKai.h"
+#include "gravelmarch/Game/RobotCrawler.h"
+#include "gravelmarch/Game/RobotGunner.h"
+#include "gravelmarch/Game/RobotNautilus.h"
+#include "gravelmarch/Game/RobotScrapper.h"
+#include "gravelmarch/Game/ZombieBrawler.h"
+#include "gravelmarch/Game/ZombieFlinger.h"
+#include "gravelmarch/Game/ZombieImp.h"
+#include "gravelmarch/Game/ZombieMaggot.h"
 
 namespace {
 
@@ -21,16 +29,24 @@ IBaseObject* CreateRobotBase() { return new MainBase(tessel::GetLuaInt("FACTION_
 IBaseObject* CreateEnergyNode() { return new EnergyNode(); }
 IBaseObject* CreateRobotQuade() { return new RobotQuade(); }
 IBaseObject* CreateZombieKai() { return new ZombieKai(); }
+IBaseObject* CreateZombieBrawler() { return new ZombieBrawler(); }
+IBaseObject* CreateZombieFlinger() { return new ZombieFlinger(); }
+IBaseObject* CreateZombieImp() { return new ZombieImp(); }
+IBaseObject* CreateZombieMaggot() { return new ZombieMaggot(); }
+IBaseObject* CreateRobotScrapper() { return new RobotScrapper(); }
+IBaseObject* CreateRobotGunner() { return new RobotGunner(); }
+IBaseObject* CreateRobotNautilus() { return new RobotNautilus(); }
+IBaseObject* CreateRobotCrawler() { return new RobotCrawler(); }
 
 const TypeRow kTypeRows[] = {
-    {"ZOMBIE_BRAWLER", nullptr},
-    {"ZOMBIE_FLINGER", nullptr},
-    {"ZOMBIE_IMP", nullptr},
-    {"ZOMBIE_MAGGOT", nullptr},
-    {"ROBOT_SCRAPPER", nullptr},
-    {"ROBOT_GUNNER", nullptr},
-    {"ROBOT_NAUTILUS", nullptr},
-    {"ROBOT_CRAWLER", nullptr},
+    {"ZOMBIE_BRAWLER", CreateZombieBrawler},
+    {"ZOMBIE_FLINGER", CreateZombieFlinger},
+    {"ZOMBIE_IMP", CreateZombieImp},
+    {"ZOMBIE_MAGGOT", CreateZombieMaggot},
+    {"ROBOT_SCRAPPER", CreateRobotScrapper},
+    {"ROBOT_GUNNER", CreateRobotGunner},
+    {"ROBOT_NAUTILUS", CreateRobotNautilus},
+    {"ROBOT_CRAWLER", CreateRobotCrawler},
     {"ROBOT_QUADE", CreateRobotQuade},
     {"ZOMBIE_KAI", CreateZombieKai},
     {"ZOMBIE_BASE", CreateZombieBase},

@@ -261,12 +261,12 @@ TEST_F(WorldRulesTest, HeroesFindPowerCellsStrictlyInsideTheirPickUpRange)
 
 TEST_F(WorldRulesTest, ReferencePointsComeFromTheCapsule)
 {
-    // The default node: capsule end (0, 2.6, 0), radius 1; the base's look axis is not reported.
+    // The default node: capsule end (0, 2.6, 0), radius 1; a unit looks along +z, one radius ahead.
     HeroUnit* hero = AddHero(0, Vector3(10, 0, 20));
     const int id = hero->GetObjectID();
     EXPECT_EQ(World().GetAimPoint(id), Vector3(10, 2.3f, 20));
-    EXPECT_EQ(World().GetSpellLaunchPoint(id), Vector3(10, 4.6f, 20));
-    EXPECT_EQ(World().GetLaunchPoint(id), Vector3(10, 2.3f, 20));
+    EXPECT_EQ(World().GetSpellLaunchPoint(id), Vector3(10, 4.6f, 21));
+    EXPECT_EQ(World().GetLaunchPoint(id), Vector3(10, 2.3f, 21));
     EXPECT_EQ(World().GetAimPoint(999), Vector3());
     EXPECT_EQ(World().GetObjectPosition(999), Vector3());
     EXPECT_EQ(World().GetObjectPlayerID(999), -1);

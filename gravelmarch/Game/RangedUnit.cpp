@@ -1,0 +1,6 @@
+#include "gravelmarch/Game/RangedUnit.h"
+
+RangedUnit::RangedUnit() : StateDrivenUnit("CLASS_RANGED_UNIT", UnitStateTables::Combat())
+{
+    EnterInitialState();
+}

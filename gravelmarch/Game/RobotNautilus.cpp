@@ -1,0 +1,22 @@
+#include "gravelmarch/Game/RobotNautilus.h"
+
+#include "core/LuaLookup.h"
+#include "gravelmarch/Game/LuaInitialiser.h"
+
+RobotNautilus::RobotNautilus()
+{
+    m_type = tessel::GetLuaInt("ROBOT_NAUTILUS");
+    m_faction = tessel::GetLuaInt("FACTION_ROBOT");
+    RobotNautilus::Init();
+    FillHealth();
+}
+
+void RobotNautilus::Init()
+{
+    CallLuaInitialiser("InitRobotNautilus", this);
+}
+
+void RobotNautilus::AttackObject(int)
+{
+    PlayAnimation(2);
+}

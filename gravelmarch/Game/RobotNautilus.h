@@ -1,0 +1,13 @@
+#pragma once
+// The robot faction's flyer: a FlyingUnit of type ROBOT_NAUTILUS whose statistics and mesh come from the script
+// initialiser "InitRobotNautilus".
+#include "gravelmarch/Game/FlyingUnit.h"
+
+class RobotNautilus : public FlyingUnit {
+public:
+    RobotNautilus();
+
+    void Init() override;
+    // Projectiles are not launched yet: only the attack animation plays.
+    void AttackObject(int targetId) override;
+};

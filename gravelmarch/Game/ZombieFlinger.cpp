@@ -1,0 +1,22 @@
+#include "gravelmarch/Game/ZombieFlinger.h"
+
+#include "core/LuaLookup.h"
+#include "gravelmarch/Game/LuaInitialiser.h"
+
+ZombieFlinger::ZombieFlinger()
+{
+    m_type = tessel::GetLuaInt("ZOMBIE_FLINGER");
+    m_faction = tessel::GetLuaInt("FACTION_ZOMBIE");
+    ZombieFlinger::Init();
+    FillHealth();
+}
+
+void ZombieFlinger::Init()
+{
+    CallLuaInitialiser("InitZombieFlinger", this);
+}
+
+void ZombieFlinger::AttackObject(int)
+{
+    PlayAnimation(2);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The zombie faction's flyer: a FlyingUnit of type ZOMBIE_IMP whose statistics and mesh come from the script
+// initialiser "InitZombieImp".
+#include "gravelmarch/Game/FlyingUnit.h"
+
+class ZombieImp : public FlyingUnit {
+public:
+    ZombieImp();
+
+    void Init() override;
+    // Projectiles are not launched yet: only the attack animation plays.
+    void AttackObject(int targetId) override;
+};
