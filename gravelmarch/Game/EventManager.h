@@ -60,6 +60,7 @@ public:
     WorldMessageSink* GetMessageHandler() const { return m_handler; }
     void SetSpellCasting(SpellCasting casting) { m_spellCasting = std::move(casting); }
     void SetFormationFiling(FormationFiling filing) { m_formationFiling = std::move(filing); }
+    const FormationFiling& GetFormationFiling() const { return m_formationFiling; }
 
     const std::map<int, std::unique_ptr<Event>>& GetPendingOrders() const { return m_pending; }
     const std::deque<Event>& GetPostedEvents() const { return m_posted; }

@@ -1,11 +1,15 @@
 #include "gravelmarch/Game/HeroUnit.h"
 
 #include "core/LuaLookup.h"
+#include "core/Math/Matrix4.h"
+#include "core/Renderer/AnimatedMeshInstance.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/StatusManager.h"
+#include "gravelmarch/Game/UnitStateTables.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,11 +20,31 @@
 namespace {
 
 constexpr int kUnreachable = INT_MAX;
+constexpr double kBlendSeconds = 0.3;
+
+bool IsAnimationDone(const tessel::AnimatedMeshInstance& controller)
+{
+    return controller.CurrentTime() - controller.AnimationStartTime() >=
+           controller.AnimationPeriod(controller.CurrentAnimation());
+}
 
 // A missing NUM_LEVELS reads -1: one level, and the table keeps its one entry.
 int LevelCount() { return std::max(1, tessel::GetLuaInt("NUM_LEVELS")); }
 
 ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
+
+const UnitStateRow kHeroRows[] = {
+    {"ATTACK_STATE", "StateHeroUnitAttack"}, {"IDLE_STATE", "StateHeroUnitIdle"},
+    {"DEFEND_STATE", "StateHeroUnitDefend"}, {"MOVE_STATE", "StateHeroUnitMove"},
+    {"MOVE_ATTACK_STATE", "StateHeroUnitMoveAttack"}, {"DEATH_STATE", "StateCombatUnitDeath"},
+};
+
+const UnitStateTables& HeroTables()
+{
+    static const UnitStateTables tables{kHeroRows, sizeof kHeroRows / sizeof kHeroRows[0], "StateHeroUnitIdle",
+                                        "StateHeroUnitIdle", "StateCombatUnitDeath"};
+    return tables;
+}
 
 void ReportOnce(const std::string& key, const std::string& message)
 {
@@ -44,13 +68,26 @@ void Retire(tessel::ParticleEmitter*& emitter)
 }  // namespace
 
 HeroUnit::HeroUnit()
-    : m_summoningDistance(tessel::GetLuaFloat("SUMMONING_DISTANCE")),
+    : m_machine(this),
+      m_summoningDistance(tessel::GetLuaFloat("SUMMONING_DISTANCE")),
       m_levelCount(LevelCount()),
       m_levelRequirements(static_cast<std::size_t>(std::max(1, m_levelCount - 1)), kUnreachable)
 {
     m_levelRequirements[0] = 0;
     m_class = tessel::GetLuaInt("CLASS_HERO_UNIT");
     m_selectable = false;
+    EnterInitialState();
+}
+
+void HeroUnit::EnterInitialState()
+{
+    m_machine.SetCurrentState(HeroTables().idle);
+}
+
+void HeroUnit::ChangeState(int state)
+{
+    if (const char* table = HeroTables().TableFor(state))
+        m_machine.ChangeState(table);
 }
 
 HeroUnit::~HeroUnit()
@@ -80,6 +117,8 @@ void HeroUnit::Update(float dt)
     // The hero's own update: no recorded time step and no drift along the look axis.
     UpdateMovement(dt);
     m_rotateRight = m_rotateLeft = m_moveForward = m_moveBackward = false;
+    m_machine.Update();
+    UpdateWrists();
     if (IsAlive()) {
         const int last = GetLevelCount() - 1;
         if (m_level < last && m_experience >= m_levelRequirements[m_level])
@@ -89,13 +128,48 @@ void HeroUnit::Update(float dt)
     }
 }
 
-void HeroUnit::UpdateMovement(float)
+void HeroUnit::UpdateMovement(float dt)
 {
-    if (!m_localHero) {
-        if (m_animation == 1)
-            m_movement = kForward;
-        else if (m_animation == 0)
-            m_movement = kStill;
+    if (m_localHero) {
+        if (m_canAct)
+            SteerLocalHero(dt);
+        return;
+    }
+    if (m_animation == 1)
+        m_movement = kForward;
+    else if (m_animation == 0)
+        m_movement = kStill;
+}
+
+float HeroUnit::SlopeFactor() const
+{
+    const math::Vector3 normal = math::Vector3Normalize(m_renderNode->groundNormal);
+    math::Vector3 facing = math::Vector3Normalize(m_renderNode->GetTransform().GetLook());
+    if (m_moveBackward)
+        facing = facing * -1.0f;
+    const float a = normal.y;
+    if (math::Vector3DotProduct(normal, facing) >= 0.0f)
+        return std::min(a + 1.0f, 1.2f);
+    return a >= 0.4f ? a : 0.0f;
+}
+
+void HeroUnit::SteerLocalHero(float dt)
+{
+    if (m_renderNode == nullptr)
+        return;
+    const float k = SlopeFactor();
+    m_movement = kStill;
+    math::Transform& transform = m_renderNode->GetTransform();
+    if (m_rotateRight)
+        transform.Yaw(-dt * GetStatRotationSpeed());
+    if (m_rotateLeft)
+        transform.Yaw(dt * GetStatRotationSpeed());
+    if (m_moveForward) {
+        transform.MoveAlongLook(k * GetStatMaxSpeed() * dt);
+        m_movement = kForward;
+    } else if (m_moveBackward) {
+        transform.MoveAlongLook(-k * GetStatMaxSpeed() * dt);
+        m_movement = kBackward;
     }
 }
 
@@ -107,7 +181,7 @@ void HeroUnit::UpdateDeath()
         if (m_timer.GetElapsedSeconds() > tessel::GetLuaInt("DEATH_DURATION")) {
             m_deathFrozen = false;
             m_canAct = true;
-            m_animation = 0;
+            PlayAnimation(0);
             if (!m_localHero)
                 ShowAsOtherHero(false);
         }
@@ -130,7 +204,8 @@ void HeroUnit::Destroy()
     m_canAct = false;
     m_deathFrozen = true;
     m_timer.Reset();
-    m_animation = 3;
+    PlayAnimation(3);
+    tessel::Singleton<StatusManager>::Instance().RemoveObjectStatuses(m_objectId);
 }
 
 void HeroUnit::Revive()
@@ -142,14 +217,55 @@ void HeroUnit::Revive()
         ShowAsOtherHero(true);
 }
 
-void HeroUnit::UpdateAnimation(float)
+void HeroUnit::UpdateAnimation(float dt)
 {
-    // Without an animation controller the object's animation index stands for what is playing;
-    // the attack and death animations then never finish.
-    if (m_animation == 0 && (m_movement == kForward || m_movement == kBackward))
-        m_animation = 1;
-    else if (m_animation == 1 && m_movement == kStill)
-        m_animation = 0;
+    tessel::AnimatedMeshInstance* controller = GetAnimationController();
+    if (controller == nullptr)
+        return;
+    const bool moving = m_movement != kStill;
+    switch (controller->CurrentAnimation()) {
+    case 0:
+        if (moving)
+            BlendAnimation(1, kBlendSeconds);
+        break;
+    case 1:
+        if (!moving)
+            BlendAnimation(0, kBlendSeconds);
+        break;
+    case 2:
+        if (!m_castEffect && IsAnimationDone(*controller))
+            BlendAnimation(moving ? 1 : 0, kBlendSeconds);
+        break;
+    case 3:
+        if (IsAnimationDone(*controller))
+            return;  // the last pose of the death stays
+        break;
+    default:
+        break;
+    }
+    controller->Update(dt);
+}
+
+void HeroUnit::UpdateWrists()
+{
+    tessel::AnimatedMeshInstance* controller = GetAnimationController();
+    if (controller == nullptr || m_renderNode == nullptr || !m_castEffect || !IsOnClient() ||
+        m_faction != tessel::GetLuaInt("FACTION_ZOMBIE"))
+        return;
+    if (m_leftEmitter != nullptr)
+        m_leftWrist = BonePosition(*controller, "ltWrist", m_leftWrist);
+    if (m_rightEmitter != nullptr)
+        m_rightWrist = BonePosition(*controller, "rtWrist", m_rightWrist);
+}
+
+math::Vector3 HeroUnit::BonePosition(const tessel::AnimatedMeshInstance& controller, const char* bone,
+                                     const math::Vector3& fallback) const
+{
+    const math::Matrix4* matrix = controller.GetBoneMatrix(bone);
+    if (matrix == nullptr)
+        return fallback;
+    const math::Matrix4 world = math::Matrix4Multiply(*matrix, m_renderNode->GetTransform().GetWorldMatrix());
+    return math::Vector3(world.m[3][0], world.m[3][1], world.m[3][2]);
 }
 
 void HeroUnit::AddEnergy(float v)
@@ -255,13 +371,14 @@ void HeroUnit::SetCastEffect(bool on)
             m_leftEmitter = particles->SpawnEmitter(23, &position, &kNoDirection, false, false);
         }
     } else if (m_faction == tessel::GetLuaInt("FACTION_ZOMBIE")) {
-        // Without a skeleton the wrists are taken at the hero's position.
+        // Without a skeleton (or the bone) the wrists are taken at the hero's position.
+        tessel::AnimatedMeshInstance* controller = GetAnimationController();
         if (m_leftEmitter == nullptr) {
-            m_leftWrist = GetPosition();
+            m_leftWrist = controller != nullptr ? BonePosition(*controller, "ltWrist", GetPosition()) : GetPosition();
             m_leftEmitter = particles->SpawnEmitter(24, &m_leftWrist, &kNoDirection, true, false);
         }
         if (m_rightEmitter == nullptr) {
-            m_rightWrist = GetPosition();
+            m_rightWrist = controller != nullptr ? BonePosition(*controller, "rtWrist", GetPosition()) : GetPosition();
             m_rightEmitter = particles->SpawnEmitter(24, &m_rightWrist, &kNoDirection, true, false);
         }
     }

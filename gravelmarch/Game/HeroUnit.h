@@ -9,12 +9,14 @@
 // to go from level i to i + 1. Entry 0 is 0; the others stay out of reach until the hero's
 // initialiser sets them, and CheckLevelTable reports a table left short.
 #include "gravelmarch/Game/BaseUnit.h"
+#include "gravelmarch/Game/UnitStateMachine.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace tessel {
+class AnimatedMeshInstance;
 class ParticleEmitter;
 }
 
@@ -34,6 +36,10 @@ public:
     ~HeroUnit() override;
 
     void Update(float dt) override;
+    // Its own state tables; the defend id is left as it is.
+    void ChangeState(int state) override;
+    // "StateHeroUnitIdle" on both sides.
+    void EnterInitialState() override;
     void Destroy() override;
     void UpdateAnimation(float dt) override;
     int GetNumPowerCells() const override { return m_powerCells; }
@@ -97,14 +103,25 @@ public:
     // True from death until the freeze of DEATH_DURATION has passed.
     bool IsDeathFrozen() const { return m_deathFrozen; }
 
+    UnitStateMachine<HeroUnit>& GetStateMachine() { return m_machine; }
+
 protected:
     void UpdateMovement(float dt);
+    void SteerLocalHero(float dt);
+    // How fast the slope under the hero lets it go: 1.2 at most on level ground or downhill,
+    // the normal's height uphill, and 0 where it is too steep to climb.
+    float SlopeFactor() const;
     void UpdateDeath();
     void RetireCastEmitters();
+    // A zombie hero's glowing wrists follow their bones (clients with a skeleton only).
+    void UpdateWrists();
+    math::Vector3 BonePosition(const tessel::AnimatedMeshInstance& controller, const char* bone,
+                               const math::Vector3& fallback) const;
     bool IsOnClient() const;
     // Hides or shows the node of a hero that is not the local one.
     void ShowAsOtherHero(bool visible);
 
+    UnitStateMachine<HeroUnit> m_machine;
     int m_movement = kStill;
     bool m_localHero = false;
     bool m_rotateRight = false;

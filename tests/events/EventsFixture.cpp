@@ -29,12 +29,13 @@ void EventsFixture::SetUp()
 {
     WorldFixture::SetUp();
     Events().SetMessageHandler(&sink);
+    m_programFiling = Events().GetFormationFiling();
 }
 
 void EventsFixture::TearDown()
 {
     Events().SetMessageHandler(nullptr);
-    Events().SetFormationFiling(nullptr);
+    Events().SetFormationFiling(m_programFiling);
     Events().SetSpellCasting(EventManager::SpellCasting());
     WorldFixture::TearDown();
 }

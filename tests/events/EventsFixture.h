@@ -63,4 +63,7 @@ protected:
     void Tick(float dt);
 
     RecordingSink sink;
+
+private:
+    EventManager::FormationFiling m_programFiling;
 };

@@ -3,7 +3,8 @@
 -- Levels 0 .. NUM_LEVELS - 1; each hero's initialiser sets the experience of every step.
 NUM_LEVELS = 5
 
--- A dead hero lies still this many whole seconds, then may roam until it is revived.
+-- A dead hero lies still this many whole seconds, then may roam until it is revived; a dead unit
+-- leaves the world after as long.
 DEATH_DURATION = 5
 
 -- The authority revives a dead hero once its energy is back to this share of the maximum.

@@ -22,13 +22,27 @@ local function Teach(hero, spells)
     end
 end
 
+-- Heroes walk at MaxSpeed under their player's keys (faster on level ground and downhill) and
+-- strike what their state table picks. Damage modifiers scale what the hero takes from melee,
+-- ranged and flying attackers; 0 would make it immune, so all three are set.
 local function SetCommonStats(hero)
     hero:SetStatMaxHealth(400)
     hero:SetStatMaxEnergy(100.0)
     hero:SetPickUpRange(4.0)
     hero:SetNumPowerCells(0)
     hero:SetExperienceValue(150)
+    hero:SetStatAttackDamage(30)
+    hero:SetStatAttackRange(3.0)
+    hero:SetStatRateOfAttack(1.2)
     hero:SetStatEngageRange(20.0)
+    hero:SetStatDefenseRange(15.0)
+    hero:SetStatMaxSpeed(9.0)
+    hero:SetStatRotationSpeed(2.5)
+    hero:SetStatAcceleration(20.0)
+    hero:SetStatDecceleration(40.0)
+    hero:SetStatMeleeDamageModifier(1.0)
+    hero:SetStatRangedDamageModifier(1.0)
+    hero:SetStatFlyingDamageModifier(1.0)
     SetLevels(hero)
 end
 
