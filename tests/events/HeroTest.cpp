@@ -63,6 +63,17 @@ TEST_F(HeroTest, ScriptsSeeTheHeroMethods)
     EXPECT_EQ(spells, (std::vector<int>{3}));
 }
 
+TEST_F(HeroTest, HeroTypesAnswerTheirWholeClassChain)
+{
+    HeroUnit* hero = Spawn("ROBOT_QUADE", 0);
+    const int baseId = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(50, 0, 0), -1);
+    RunLua("local h = GetObjMgr():AccessObject(" + std::to_string(hero->GetObjectID()) + ")\n"
+           "assert(h.ChangeState and h.SetStatMaxEnergy and h.GetStatMaxSpeed and h.GetObjectSize)\n"
+           "local b = GetObjMgr():AccessObject(" + std::to_string(baseId) + ")\n"
+           "assert(b.GetStatMaxSpeed == nil and b.GetStatMaxHealth ~= nil)\n"
+           "assert(GetObjMgr():AccessObject(4242) == nil)");
+}
+
 TEST_F(HeroTest, ExperienceRaisesOneLevelPerUpdateUpToTheLast)
 {
     HeroUnit* hero = Spawn("ZOMBIE_KAI", 0);
