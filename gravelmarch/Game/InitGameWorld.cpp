@@ -5,6 +5,8 @@
 #include "core/Renderer/RenderNodeFactory.h"
 #include "core/ScriptLoader.h"
 #include "core/Singleton.h"
+#include "gravelmarch/Game/EventManager.h"
+#include "gravelmarch/Game/FormationManager.h"
 #include "gravelmarch/Game/GameBindings.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
@@ -18,6 +20,9 @@ bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::R
     ObjectManager& objects = tessel::Singleton<ObjectManager>::Instance();
     objects.SetScene(scene);
     objects.SetRenderer(renderer);
+    // Defend orders file their units in the leader's formation.
+    tessel::Singleton<EventManager>::Instance().SetFormationFiling(
+        [](int leader, int member) { return GetFormationMgr()->AddToFormation(leader, member); });
     const bool config = loader.LoadConfig("config.lua");
     return materials && config;
 }

@@ -19,6 +19,7 @@ void UnitsFixture::SetUp()
     WorldFixture::SetUp();
     Formations().Clear();
     Statuses().Clear();
+    // As the bootstrap wires it (another suite's fixture may have cleared it).
     Events().SetFormationFiling(
         [](int leader, int member) { return GetFormationMgr()->AddToFormation(leader, member); });
 }
@@ -27,7 +28,6 @@ void UnitsFixture::TearDown()
 {
     Statuses().Clear();
     Formations().Clear();
-    Events().SetFormationFiling(nullptr);
     RunLua("log = nil");
     WorldFixture::TearDown();
 }

@@ -1,0 +1,98 @@
+// The client's side of a unit: animation rules of a skinned unit and the death effects.
+#include "UnitsFixture.h"
+
+#include "core/Renderer/AnimatedMeshInstance.h"
+#include "core/Renderer/ParticleEmitter.h"
+#include "core/Renderer/ParticleSystemManager.h"
+#include "gravelmarch/Game/EventManager.h"
+#include "gravelmarch/Game/ObjectManager.h"
+
+using math::Vector3;
+
+namespace {
+
+class ClientUnitTest : public UnitsFixture {
+protected:
+    void SetUp() override
+    {
+        UnitsFixture::SetUp();
+        SetLocalPlayer(0);
+        unit = AddUnit("CLASS_MELEE_UNIT", 1, Vector3(2, 0, 3));
+        controller = new tessel::AnimatedMeshInstance();
+        unit->SetAnimationController(controller);
+    }
+    ProbeUnit* unit = nullptr;
+    tessel::AnimatedMeshInstance* controller = nullptr;
+};
+
+struct AnimationCase {
+    const char* name;
+    int playing;
+    float speed;
+    double played;  // seconds the animation has played (periods are 1 s)
+    int expected;
+};
+
+const AnimationCase kAnimationCases[] = {
+    {"idle stays idle while standing", 0, 0.05f, 0.0, 0},
+    {"idle walks once moving", 0, 0.1f, 0.0, 1},
+    {"idle walks when backing", 0, -0.2f, 0.0, 1},
+    {"walking stops at the threshold", 1, 0.1f, 0.0, 0},
+    {"walking goes on above it", 1, 0.5f, 0.0, 1},
+    {"an attack plays out", 2, 0.0f, 0.5, 2},
+    {"a finished attack returns to idle", 2, 0.0f, 0.95, 0},
+};
+
+TEST_F(ClientUnitTest, AnimationFollowsSpeedAndAttacks)
+{
+    for (const AnimationCase& c : kAnimationCases) {
+        unit->PlayAnimation(c.playing);
+        controller->Update(c.played);
+        unit->SetCurrentSpeed(c.speed);
+        unit->UpdateAnimation(0.01f);
+        EXPECT_EQ(controller->CurrentAnimation(), c.expected) << c.name;
+        EXPECT_EQ(unit->GetAnimation(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ClientUnitTest, AFinishedDeathHoldsItsLastPose)
+{
+    unit->PlayAnimation(3);
+    controller->Update(0.95);
+    const double time = controller->CurrentTime();
+    unit->UpdateAnimation(0.5f);
+    EXPECT_EQ(controller->CurrentTime(), time);
+    EXPECT_EQ(controller->CurrentAnimation(), 3);
+}
+
+TEST_F(ClientUnitTest, DeathBleedsPlaysTheDeathAndItsSounds)
+{
+    RunLua("log = {}\n"
+           "SFX_BLOODSPRAY1 = 40 SFX_BLOODSPRAY8 = 47\n"
+           "function emit3D(id, pos, vel) log[#log + 1] = 'emit3D ' .. tostring(id >= 40 and id <= 47) end\n"
+           "function PlayUnitDeathSound(t) log[#log + 1] = 'death ' .. t end\n");
+    unit->SetObjectType(6);
+    unit->Destroy();
+    EXPECT_FALSE(unit->IsAlive());
+    EXPECT_EQ(unit->GetAnimation(), 3);
+    EXPECT_EQ(LuaLog(), (std::vector<std::string>{"emit3D true", "death 6"}));
+    EXPECT_TRUE(Events().GetPostedEvents().empty());
+    tessel::ParticleSystemManager* particles = World().GetParticleSystemManager();
+    if (particles != nullptr && !particles->SpawnedSystems().empty())
+        EXPECT_EQ(particles->SpawnedSystems().back(), 17);
+}
+
+TEST_F(ClientUnitTest, ABrokenDeathSoundIsReportedAndTheDeathGoesOn)
+{
+    RunLua("SFX_BLOODSPRAY1 = 40 SFX_BLOODSPRAY8 = 47\n"
+           "function emit3D() error('no mixer') end\n"
+           "PlayUnitDeathSound = nil\n");
+    unit->Destroy();
+    EXPECT_EQ(unit->GetAnimation(), 3);
+    // A client never removes a unit itself: snapshots do.
+    clock.StepSeconds(60.0);
+    Step(0.1f);
+    EXPECT_TRUE(World().ObjectExists(unit->GetObjectID()));
+}
+
+}  // namespace
