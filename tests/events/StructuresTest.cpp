@@ -48,6 +48,26 @@ TEST_F(StructuresTest, ANeutralNodeMakesItsFountainOnce)
     EXPECT_FLOAT_EQ(node->GetEmitter()->GetPosition().y, tessel::GetLuaFloat("ENERGY_EMITTER_OFFSET"));
 }
 
+TEST_F(StructuresTest, TheFountainSoundIsPickedFromItsFamilyAndStartedOnce)
+{
+    RunLua("SFX_MAGICALFOUNTAIN1, SFX_MAGICALFOUNTAIN4 = 40, 43");
+    const int id = AddEnergyNode(0, Vector3());
+    auto* node = static_cast<EnergyNode*>(World().AccessObject(id));
+    EXPECT_EQ(node->GetFountainSound(), -1);
+    Step(0.1f);
+    const int sound = node->GetFountainSound();
+    EXPECT_GE(sound, 40);
+    EXPECT_LE(sound, 43);
+    node->SetPlayerID(1);
+    Step(0.1f);
+    EXPECT_EQ(node->GetFountainSound(), sound);  // a new owner changes the colour, not the sound
+
+    RunLua("SFX_MAGICALFOUNTAIN1 = nil");
+    const int silent = AddEnergyNode(0, Vector3(30, 0, 0));
+    Step(0.1f);
+    EXPECT_EQ(static_cast<EnergyNode*>(World().AccessObject(silent))->GetFountainSound(), -1);
+}
+
 TEST_F(StructuresTest, ANodeThatChangesOwnerChangesColourAndHeals)
 {
     const int id = AddEnergyNode(0, Vector3());
