@@ -99,15 +99,32 @@ TEST_F(UnitBehaviourTest, AttacksLandAtTheUnitsRate)
     EXPECT_EQ(robot->GetCurrentHealth(), robot->GetStatMaxHealth());
 }
 
-TEST_F(UnitBehaviourTest, AMoveOrderBringsAUnitToItsPoint)
+TEST_F(UnitBehaviourTest, AMoveOrderBringsEveryKindOfUnitToItsPoint)
 {
-    BaseUnit* unit = AddTyped("ROBOT_SCRAPPER", 0, Vector3(0, 0, 0));
     const Vector3 point(-30, 0, -40);
-    Order("MOVE_ORDER", unit->GetObjectID(), point);
-    RunTicks(60 * 20);
-    EXPECT_EQ(StateOf(unit), "StateCombatUnitIdle");
-    EXPECT_LE(math::DistBetweenVecs(unit->GetPosition2D(), point), unit->GetStatCloseEnoughBuffer());
-    EXPECT_EQ(unit->GetCurrentSpeed(), 0.0f);
+    for (const TypeCase& c : kTypes) {
+        BaseUnit* unit = AddTyped(c.type, 0, Vector3(0, 0, 0));
+        Order("MOVE_ORDER", unit->GetObjectID(), point);
+        RunTicks(60 * 20);
+        EXPECT_EQ(StateOf(unit), c.idleTable) << c.type;
+        EXPECT_LE(math::DistBetweenVecs(unit->GetPosition2D(), point), unit->GetStatCloseEnoughBuffer()) << c.type;
+        EXPECT_EQ(unit->GetCurrentSpeed(), 0.0f) << c.type;
+        World().ClearAllObjects();
+    }
+}
+
+TEST_F(UnitBehaviourTest, ARangedUnitClosesInToItsAttackRangeAndHolds)
+{
+    BaseUnit* gunner = AddTyped("ROBOT_GUNNER", 0, Vector3(0, 0, 0));
+    BaseUnit* target = AddTyped("ZOMBIE_BRAWLER", 1, Vector3(0, 0, 44));
+    target->SetStatMaxSpeed(0.0f);
+    target->SetStatAcceleration(0.0f);
+    RunTicks(60 * 10);
+    EXPECT_EQ(StateOf(gunner), "StateCombatUnitAttack");
+    const float gap = math::DistBetweenVecs(gunner->GetPosition(), target->GetPosition()) - 2.0f;
+    EXPECT_LE(gap, gunner->GetStatAttackRange());
+    EXPECT_GT(gap, gunner->GetStatAttackRange() - 2.0f);
+    EXPECT_EQ(gunner->GetCurrentSpeed(), 0.0f);
 }
 
 TEST_F(UnitBehaviourTest, AMoveAttackOrderEngagesOnTheWayAndThenGoesOn)
@@ -152,6 +169,23 @@ TEST_F(UnitBehaviourTest, DefendersFollowAMovingLeaderInTheirSlots)
     const Vector3 stored = Formations().GetFormationPos(leader->GetObjectID(), left->GetObjectID());
     EXPECT_NEAR(stored.x, firstSlot.x, 0.1f);
     EXPECT_NEAR(stored.z, firstSlot.z, 0.1f);
+}
+
+TEST_F(UnitBehaviourTest, DefendersFightInPlaceAndKeepTheirDefence)
+{
+    BaseUnit* leader = AddTyped("ROBOT_SCRAPPER", 0, Vector3(0, 0, 0));
+    BaseUnit* guard = AddTyped("ROBOT_SCRAPPER", 0, Vector3(5, 0, 0));
+    BaseUnit* raider = AddTyped("ZOMBIE_BRAWLER", 1, Vector3(12, 0, 0));
+    leader->SetStatEngageRange(0.0f);  // the leader stays put
+    raider->SetStatEngageRange(0.0f);
+    raider->SetStatAttackDamage(0);
+    OrderDefend(guard->GetObjectID(), leader->GetObjectID(), "LINE_FORMATION");
+    RunTicks(60 * 6);
+    EXPECT_EQ(StateOf(guard), "StateCombatUnitDefend");
+    EXPECT_EQ(guard->GetDefendID(), leader->GetObjectID());
+    EXPECT_LT(raider->GetCurrentHealth(), raider->GetStatMaxHealth());
+    const Vector3 slot = Formations().GetFormationPos(leader->GetObjectID(), guard->GetObjectID());
+    EXPECT_LE(math::DistBetweenVecs(guard->GetPosition2D(), slot), guard->GetStatDefenseRange());
 }
 
 TEST_F(UnitBehaviourTest, DefendersGoIdleWhenTheirLeaderFalls)
