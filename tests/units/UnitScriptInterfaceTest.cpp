@@ -53,3 +53,28 @@ TEST_F(UnitScriptInterfaceTest, ScriptsFileAndReadFormations)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitScriptInterfaceTest, EveryShippedStateTableHasItsThreeFunctions)
+{
+    RunLua("for _, kind in ipairs({'Combat', 'Energy'}) do\n"
+           "  local states = kind == 'Combat' and {'Idle', 'Attack', 'Defend', 'Move', 'MoveAttack', 'Death', 'Client'}\n"
+           "      or {'Idle', 'Defend', 'Move', 'Death', 'Client'}\n"
+           "  for _, state in ipairs(states) do\n"
+           "    local name = 'State' .. kind .. 'Unit' .. state\n"
+           "    local t = _G[name]\n"
+           "    assert(type(t) == 'table', name)\n"
+           "    for _, f in ipairs({'Enter', 'Execute', 'Exit'}) do\n"
+           "      assert(type(rawget(t, f)) == 'function', name .. '.' .. f)\n"
+           "    end\n"
+           "  end\n"
+           "end\n"
+           "for _, state in ipairs({'IDLE_STATE', 'MOVE_STATE', 'ATTACK_STATE', 'DEFEND_STATE', 'MOVE_ATTACK_STATE',\n"
+           "    'DEATH_STATE', 'LINE_FORMATION', 'SKIRMISH_FORMATION', 'PHALANX_FORMATION', 'CIRCLE_FORMATION',\n"
+           "    'NO_STATUS', 'STATUS_SLOW', 'STATUS_HASTE', 'FLYING_UNIT_OFFSET', 'DEATH_DURATION'}) do\n"
+           "  assert(type(_G[state]) == 'number' and _G[state] ~= -1, state)\n"
+           "end\n");
+}
+
+}  // namespace
