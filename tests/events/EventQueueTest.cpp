@@ -149,6 +149,22 @@ TEST_F(EventQueueTest, ADefendOrderFollowsTheFormationsAnswer)
     EXPECT_EQ(unit->formation, 2);
 }
 
+TEST_F(EventQueueTest, DefendOrdersFileUnitsInTheProgramsFormations)
+{
+    const int leader = World().AddObject(Enum("ROBOT_SCRAPPER"), 0, Vector3(), -1);
+    const int member = World().AddObject(Enum("ROBOT_SCRAPPER"), 0, Vector3(5, 0, 0), -1);
+    ASSERT_NE(member, -1);
+    IBaseObject* unit = World().AccessObject(member);
+    Post("DEFEND_ORDER", V(member), V(leader), V(Enum("LINE_FORMATION")));
+    Events().ProcessEvents();
+    EXPECT_EQ(unit->GetDefendID(), leader);
+    EXPECT_EQ(unit->GetFormationType(), Enum("LINE_FORMATION"));
+    // A unit that names itself as its leader is refused and left idle, defending nobody.
+    Post("DEFEND_ORDER", V(member), V(member), V(Enum("LINE_FORMATION")));
+    Events().ProcessEvents();
+    EXPECT_EQ(unit->GetDefendID(), -1);
+}
+
 TEST_F(EventQueueTest, SpellCastsReachTheSpellManager)
 {
     std::vector<std::string> casts;
