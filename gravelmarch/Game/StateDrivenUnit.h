@@ -4,7 +4,8 @@
 // the authority, the client table on a client) and the death table after Destroy.
 //
 // The class's own constructor calls EnterInitialState once its class constant is set, so the
-// initial "Enter" runs before the unit type has set type, faction and statistics.
+// initial "Enter" runs before the unit type has set type, faction and statistics. The machine
+// learns its owner only then: before the class's own constructor runs, `this` is no Owner yet.
 #include "core/LuaLookup.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/BaseUnit.h"
@@ -18,13 +19,13 @@ public:
     void Update(float dt) override
     {
         BaseUnit::Update(dt);
-        m_machine.Update();
+        Machine().Update();
     }
 
     void EnterInitialState() override
     {
         const bool authority = tessel::Singleton<ObjectManager>::Instance().IsAuthority();
-        m_machine.SetCurrentState(authority ? m_tables.idle : m_tables.client);
+        Machine().SetCurrentState(authority ? m_tables.idle : m_tables.client);
     }
 
     // Every state but DEFEND_STATE ends the defence, also one the class has no table for.
@@ -33,27 +34,34 @@ public:
         if (state != tessel::GetLuaInt("DEFEND_STATE"))
             m_defendId = -1;
         if (const char* table = m_tables.TableFor(state))
-            m_machine.ChangeState(table);
+            Machine().ChangeState(table);
     }
 
     // The death table by name: the defence is left as it was.
     void Destroy() override
     {
         BaseUnit::Destroy();
-        m_machine.ChangeState(m_tables.death);
+        Machine().ChangeState(m_tables.death);
     }
 
-    UnitStateMachine<Owner>& GetStateMachine() { return m_machine; }
+    UnitStateMachine<Owner>& GetStateMachine() { return Machine(); }
     const UnitStateMachine<Owner>& GetStateMachine() const { return m_machine; }
 
 protected:
     StateDrivenUnit(const char* classGlobal, const UnitStateTables& tables)
-        : m_machine(static_cast<Owner*>(this)), m_tables(tables)
+        : m_tables(tables)
     {
         m_class = tessel::GetLuaInt(classGlobal);
     }
 
 private:
+    // Called only once the Owner part of this object exists.
+    UnitStateMachine<Owner>& Machine()
+    {
+        m_machine.SetOwner(static_cast<Owner*>(this));
+        return m_machine;
+    }
+
     UnitStateMachine<Owner> m_machine;
     const UnitStateTables& m_tables;
 };

@@ -30,7 +30,11 @@ void ReportStateFailure(const std::string& tableName, const char* function, cons
 template <class Owner>
 class UnitStateMachine {
 public:
-    explicit UnitStateMachine(Owner* owner) : m_owner(owner) {}
+    explicit UnitStateMachine(Owner* owner = nullptr) : m_owner(owner) {}
+
+    // The unit the state functions receive.
+    void SetOwner(Owner* owner) { m_owner = owner; }
+    Owner* GetOwner() const { return m_owner; }
 
     // The global state's "Execute", then the current state's.
     void Update()
@@ -74,7 +78,7 @@ private:
     // The table and its name are taken by value: the function called may change the state.
     void Call(luabind::object table, std::string tableName, const char* function)
     {
-        if (!table.is_valid())
+        if (!table.is_valid() || m_owner == nullptr)
             return;
         luabind::object callee = unit_state_detail::FindStateFunction(table, tableName, function);
         if (!callee.is_valid())
