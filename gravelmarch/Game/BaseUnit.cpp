@@ -11,6 +11,7 @@
 #include "gravelmarch/Game/DamageModifier.h"
 #include "gravelmarch/Game/Event.h"
 #include "gravelmarch/Game/EventManager.h"
+#include "gravelmarch/Game/FollowingEmitter.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
@@ -78,6 +79,8 @@ BaseUnit::BaseUnit()
 
 BaseUnit::~BaseUnit()
 {
+    // The blood follows the spine position inside this unit.
+    ReleaseFollowingEmitter(m_bloodEmitter, &m_spinePosition);
     auto* model = dynamic_cast<tessel::ModelNode*>(m_renderNode);
     if (model != nullptr && model->animationInstance == m_animationController)
         model->animationInstance = nullptr;
@@ -242,10 +245,11 @@ void BaseUnit::Destroy()
 void BaseUnit::StartDeathEffects()
 {
     UpdateSpinePosition();
-    tessel::ParticleEmitter* blood = Objects().SpawnEmitter(kBloodSystem, m_spinePosition, math::Vector3());
-    if (blood != nullptr) {
-        blood->followPosition = true;
-        blood->followedPosition = &m_spinePosition;
+    ReleaseFollowingEmitter(m_bloodEmitter, &m_spinePosition);
+    m_bloodEmitter = Objects().SpawnEmitter(kBloodSystem, m_spinePosition, math::Vector3());
+    if (m_bloodEmitter != nullptr) {
+        m_bloodEmitter->followPosition = true;
+        m_bloodEmitter->followedPosition = &m_spinePosition;
     }
     PlayAnimation(kDeathAnimation);
     const int low = tessel::GetLuaInt("SFX_BLOODSPRAY1");

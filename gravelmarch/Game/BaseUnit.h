@@ -10,6 +10,7 @@
 
 namespace tessel {
 class AnimatedMeshInstance;
+class ParticleEmitter;
 }
 
 class BaseUnit : public IBaseObject {
@@ -119,6 +120,7 @@ public:
     // Lets a test (or a loader without skinning) hand the unit a controller; the unit owns it.
     void SetAnimationController(tessel::AnimatedMeshInstance* controller);
     const math::Vector3& GetSpinePosition() const { return m_spinePosition; }
+    tessel::ParticleEmitter* GetBloodEmitter() const { return m_bloodEmitter; }
 
 protected:
     // The Lua integer DEATH_DURATION has passed since Destroy: drop the cells and leave the world.
@@ -157,4 +159,6 @@ protected:
     int m_formationType;
     tessel::AnimatedMeshInstance* m_animationController = nullptr;
     math::Vector3 m_spinePosition;
+    // The death's blood effect on a client, retired when the unit goes.
+    tessel::ParticleEmitter* m_bloodEmitter = nullptr;
 };

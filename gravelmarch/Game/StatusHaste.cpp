@@ -4,6 +4,7 @@
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/BaseUnit.h"
+#include "gravelmarch/Game/FollowingEmitter.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
 StatusHaste::StatusHaste(int objectId)
@@ -44,15 +45,5 @@ void StatusHaste::Track(const BaseUnit& unit)
 
 void StatusHaste::ReleaseEmitter()
 {
-    if (m_emitter == nullptr)
-        return;
-    // A pooled emitter that ended on its own may already serve another effect: touch it only
-    // while it still follows this status.
-    if (m_emitter->followedPosition == &m_followedPosition) {
-        if (m_emitter->alive)
-            m_emitter->Retire();
-        m_emitter->followPosition = false;
-        m_emitter->followedPosition = nullptr;
-    }
-    m_emitter = nullptr;
+    ReleaseFollowingEmitter(m_emitter, &m_followedPosition);
 }

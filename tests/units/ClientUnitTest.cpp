@@ -3,7 +3,6 @@
 
 #include "core/Renderer/AnimatedMeshInstance.h"
 #include "core/Renderer/ParticleEmitter.h"
-#include "core/Renderer/ParticleSystemManager.h"
 #include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
@@ -77,9 +76,14 @@ TEST_F(ClientUnitTest, DeathBleedsPlaysTheDeathAndItsSounds)
     EXPECT_EQ(unit->GetAnimation(), 3);
     EXPECT_EQ(LuaLog(), (std::vector<std::string>{"emit3D true", "death 6"}));
     EXPECT_TRUE(Events().GetPostedEvents().empty());
-    tessel::ParticleSystemManager* particles = World().GetParticleSystemManager();
-    if (particles != nullptr && !particles->SpawnedSystems().empty())
-        EXPECT_EQ(particles->SpawnedSystems().back(), 17);
+    tessel::ParticleEmitter* blood = unit->GetBloodEmitter();
+    ASSERT_NE(blood, nullptr);
+    EXPECT_EQ(blood->systemIndex, 17);
+    EXPECT_EQ(blood->followedPosition, &unit->GetSpinePosition());
+    // The unit leaves (a snapshot says so): the blood stops reading it.
+    World().RemoveObject(unit->GetObjectID());
+    EXPECT_EQ(blood->followedPosition, nullptr);
+    Step(0.1f);
 }
 
 TEST_F(ClientUnitTest, ABrokenDeathSoundIsReportedAndTheDeathGoesOn)
