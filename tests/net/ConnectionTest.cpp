@@ -20,7 +20,7 @@ struct AddressCase {
 
 TEST(ConnectionTest, SetServerAddressTakesDottedTextOnly) {
   const AddressCase kCases[] = {
-      {"192.168.0.2", 0xC0A80002}, {"127.0.0.1", 0x7F000001}, {"a.host", 0xFFFFFFFF},
+      {"127.10.0.2", 0x7F0A0002}, {"127.0.0.1", 0x7F000001}, {"a.host", 0xFFFFFFFF},
       {"localhost", 0xFFFFFFFF},   {"", 0xFFFFFFFF},          {"300.1.1.1", 0xFFFFFFFF},
   };
   for (const AddressCase& c : kCases) {
@@ -52,7 +52,7 @@ TEST(ConnectionTest, NewConnectionState) {
   EXPECT_TRUE(connection.Create("Default Name"));
   EXPECT_TRUE(connection.IsCreated());
   EXPECT_EQ(connection.GetName(), "Default Name");
-  connection.SetServerAddress("10.0.0.1");
+  connection.SetServerAddress("127.0.0.9");
   connection.ClearAddress();
   EXPECT_EQ(connection.GetAddress(), pn::Address{});
 }
