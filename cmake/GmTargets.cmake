@@ -37,9 +37,12 @@ function(gm_test_suite name)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GM_RUN_DIR="${GM_RUN_DIR}" GM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(props LABELS ${ARG_LABEL} ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=3.3;MESA_GLSL_VERSION_OVERRIDE=330")
+  # gtest_discover_tests flattens PROPERTIES into one list, so every property here takes exactly one value and
+  # ENVIRONMENT stays last (test.sh also caps GLSL at 3.30 for the whole run).
+  set(props LABELS ${ARG_LABEL})
   if(ARG_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
+  list(APPEND props ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=3.3")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -11,6 +11,7 @@
 #include "gravelmarch/Game/InitGameWorld.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,22 @@ Process& TheProcess()
     static Process* process = new Process();
     return *process;
 }
+
+// The Lua state is a singleton that outlives the tests; closing it after the last one gives its memory back
+// (the leak check would report it) once no object holding a script reference is left.
+class CloseLuaAtExit : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        tessel::Singleton<ObjectManager>::Instance().ClearAllObjects();
+        tessel::Singleton<EventManager>::Instance().ClearEvents();
+        tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
+        if (lua.IsInitialised())
+            lua.Close();
+    }
+};
+
+const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new CloseLuaAtExit);
 
 }  // namespace
 
