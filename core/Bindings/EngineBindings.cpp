@@ -1,6 +1,7 @@
 #include "EngineBindings.h"
 
 #include "MathBindings.h"
+#include "RenderBindings.h"
 #include "core/Audio/AudioLuaBindings.h"
 #include "core/Input/KeyCodes.h"
 #include "core/LuaEnv.h"
@@ -39,6 +40,7 @@ void RegisterEngineLuaBindings()
     RegisterKeyConstants(lua);
     // One line per subsystem's registration function:
     RegisterMathBindings(state);
+    RegisterRenderBindings(state);
     RegisterAudioLuaBindings(state);
 }
 

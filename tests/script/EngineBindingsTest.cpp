@@ -43,6 +43,14 @@ TEST_F(EngineBindingsTest, ExposesKeyConstantsAndTheAudioManager)
     EXPECT_EQ(Lua().DoString("assert(GetAudioMgr() ~= nil)"), 0);
 }
 
+TEST_F(EngineBindingsTest, ScriptsMakeAndSetSceneNodes)
+{
+    tessel::RegisterEngineLuaBindings();
+    EXPECT_EQ(Lua().DoString("node = RenderNode(); node:SetShadowRadius(2); node:SetWeight(10);"
+                             "node:SetClampOffset(0.5); assert(TextureFromFile ~= nil)"),
+              0);
+}
+
 TEST_F(EngineBindingsTest, NativeExceptionsBecomeScriptErrors)
 {
     tessel::RegisterEngineLuaBindings();

@@ -103,6 +103,9 @@ TEST_F(ObjectManagerTest, StructuresAreMadeByTheirLuaInitialisers)
     ASSERT_NE(base->GetRenderNode(), nullptr);
     EXPECT_EQ(base->GetRenderNode()->id, baseId);
     EXPECT_TRUE(GetScene().Contains(base->GetRenderNode()));
+    // Scripts reach the same node and set it through its own script class.
+    RunLua("GetObjMgr():AccessObject(" + std::to_string(baseId) + "):GetRenderNode():SetWeight(20)");
+    EXPECT_FLOAT_EQ(base->GetRenderNode()->weight, 20.0f);
 
     const int nodeId = AddEnergyNode(-1, Vector3(0, 0, 0));
     auto* node = static_cast<EnergyNode*>(World().AccessObject(nodeId));
