@@ -1,5 +1,7 @@
 #include "AudioTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +11,14 @@ namespace audiotest {
 
 std::string ScratchDir(const std::string& testName)
 {
-    const std::filesystem::path dir = std::filesystem::path(GM_BINARY_DIR) / "test-scratch" / "audio" / testName;
+    // ctest runs every test in a process of its own, several at once: each test gets a folder of its own, or one
+    // test's emptying would delete the files another is reading.
+    std::filesystem::path dir = std::filesystem::path(GM_BINARY_DIR) / "test-scratch" / "audio" / testName;
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir /= name;
+    }
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

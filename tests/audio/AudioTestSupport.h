@@ -13,7 +13,7 @@ namespace audiotest {
 
 constexpr int kRate = 22050;
 
-// A folder under the build tree, emptied when the test starts.
+// A folder under the build tree for the running test alone, emptied when the test starts.
 std::string ScratchDir(const std::string& testName);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
