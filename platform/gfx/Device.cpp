@@ -337,7 +337,7 @@ Result Device::CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const
         if (s.buffer == nullptr || s.stride == 0)
             return Result::InvalidCall;
         uint64_t end = static_cast<uint64_t>(s.offset) +
-                       static_cast<uint64_t>(firstVertex + vertexCount - 1) * s.stride + e.offset +
+                       (static_cast<uint64_t>(firstVertex) + vertexCount - 1) * s.stride + e.offset +
                        DeclTypeSize(e.type);
         if (vertexCount > 0 && end > s.buffer->Size())
             return Result::InvalidCall;
@@ -372,7 +372,7 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     uint32_t count = VertexCountFor(type, primitiveCount);
     const IndexBuffer* indices = m_state.indices;
     if (count == 0 || indices == nullptr || numVertices == 0 ||
-        static_cast<uint64_t>(startIndex + count) * indices->IndexSize() > indices->Size())
+        (static_cast<uint64_t>(startIndex) + count) * indices->IndexSize() > indices->Size())
         return Result::InvalidCall;
     int64_t first = static_cast<int64_t>(baseVertex) + minIndex;
     if (first < 0 || !Succeeded(CheckStreams(static_cast<uint32_t>(first), numVertices)) ||
@@ -397,7 +397,8 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
     if (!Succeeded(check))
         return check;
     uint32_t count = VertexCountFor(type, primitiveCount);
-    if (count == 0 || vertices == nullptr || stride < m_state.layout->StreamStride(0))
+    if (count == 0 || vertices == nullptr || stride < m_state.layout->StreamStride(0) ||
+        static_cast<uint64_t>(count) * stride > UINT32_MAX)
         return Result::InvalidCall;
     DrawCall call;
     call.kind = DrawKind::UserPrimitive;

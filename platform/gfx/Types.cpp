@@ -86,17 +86,18 @@ uint32_t LevelSize(Format f, uint32_t width, uint32_t height)
 
 uint32_t VertexCountFor(PrimitiveType type, uint32_t primitiveCount)
 {
-    if (primitiveCount == 0)
-        return 0;
+    uint64_t n = primitiveCount;
+    uint64_t count = 0;
     switch (type) {
-    case PrimitiveType::PointList: return primitiveCount;
-    case PrimitiveType::LineList: return primitiveCount * 2;
-    case PrimitiveType::LineStrip: return primitiveCount + 1;
-    case PrimitiveType::TriangleList: return primitiveCount * 3;
+    case PrimitiveType::PointList: count = n; break;
+    case PrimitiveType::LineList: count = n * 2; break;
+    case PrimitiveType::LineStrip: count = n + 1; break;
+    case PrimitiveType::TriangleList: count = n * 3; break;
     case PrimitiveType::TriangleStrip:
-    case PrimitiveType::TriangleFan: return primitiveCount + 2;
+    case PrimitiveType::TriangleFan: count = n + 2; break;
     }
-    return 0;
+    // A count that does not fit would wrap to a small one and pass every range check; no draw can be that large.
+    return (primitiveCount == 0 || count > UINT32_MAX) ? 0 : static_cast<uint32_t>(count);
 }
 
 }  // namespace gfx

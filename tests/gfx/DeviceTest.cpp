@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedDrawTest,
                                            RefusedDraw{"noLayout", true, false, 0, 1},
                                            RefusedDraw{"pastTheBuffer", true, true, 1, 1},
                                            RefusedDraw{"twoTrianglesInThree", true, true, 0, 2},
-                                           RefusedDraw{"zeroPrimitives", true, true, 0, 0}),
+                                           RefusedDraw{"zeroPrimitives", true, true, 0, 0},
+                                           // Counts whose arithmetic wraps past 32 bits to a small, passing range.
+                                           RefusedDraw{"startVertexWrapsAround", true, true, 0xFFFFFFFEu, 1},
+                                           RefusedDraw{"primitiveCountWrapsAround", true, true, 0, 0x55555556u}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceTest, IndexedDrawsAreCheckedAgainstBothBuffers)
@@ -149,6 +152,8 @@ TEST_F(DeviceTest, IndexedDrawsAreCheckedAgainstBothBuffers)
     EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 4, 1), Result::InvalidCall);
     EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 1, 0, 3, 0, 1), Result::InvalidCall);
     EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 3, 0, 1), Result::InvalidCall);
+    EXPECT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0xFFFFFFFFu, 1), Result::InvalidCall)
+        << "a start index whose end wraps past 32 bits";
     ASSERT_EQ(Log().Count(DrawLogKind::Draw), 1u);
     EXPECT_EQ(Log().Entries().back().call.startIndex, 3u);
 
@@ -169,6 +174,9 @@ TEST_F(DeviceTest, UserMemoryDrawsKeepACopyOfTheirVertices)
     EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::LineList, 1, line, sizeof(ColoredVertex)), Result::Ok);
     EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::LineList, 1, line, 8), Result::InvalidCall)
         << "stride shorter than the layout";
+    EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::PointList, 0x10000000u, line, sizeof(ColoredVertex)),
+              Result::InvalidCall)
+        << "vertex bytes beyond 32 bits";
     line[1].x = 99;
     const auto& entry = Log().Entries().back();
     ASSERT_EQ(entry.userVertices.size(), sizeof line);
