@@ -115,6 +115,9 @@ PacketBuffer Packet::GetPayload() const { return payload_.IsValid() ? payload_ :
 
 void Packet::SetPayload(const PacketBuffer& payload) {
   payload_ = payload;
+  // An equal payload is not copied, which would leave the cursor where the last reader or writer
+  // left it; a handed-over payload is always read from its start.
+  payload_.RewindCursor();
   FollowPayloadSize();
 }
 

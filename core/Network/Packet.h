@@ -52,7 +52,8 @@ class Packet {
 
   // A copy of the payload when it is valid, else an empty buffer.
   PacketBuffer GetPayload() const;
-  // The payload becomes the given one (copied only where it differs) and the length follows it.
+  // The payload becomes the given one (copied only where it differs), its cursor at the start, and
+  // the length follows it.
   void SetPayload(const PacketBuffer& payload);
   PacketBuffer& Payload() { return payload_; }
   const PacketBuffer& Payload() const { return payload_; }

@@ -177,6 +177,25 @@ TEST_F(HandlerTest, SendPayloadRewindsTheBufferAndTakesIt) {
   EXPECT_EQ(sent.ReadByte(), 5);
 }
 
+// A kind that re-reads its prepared fields before writing them again must find them at the start
+// also when the same payload is handed over twice (the assignment then copies nothing).
+TEST_F(HandlerTest, SamePayloadSentTwiceIsReadFromItsStartBothTimes) {
+  RecordingKind* alpha = Add("TEST_ALPHA");
+  std::vector<uint8_t> sentBytes;
+  alpha->sink = [&sentBytes](Packet& own) {
+    const uint8_t prepared = own.ReadByte();
+    own.ClearPayload();
+    own.WriteByte(prepared);
+    sentBytes.push_back(prepared);
+    return true;
+  };
+  tessel::PacketBuffer buffer;
+  buffer.WriteByte(7);
+  ASSERT_TRUE(handler_.SendPayload(100, buffer));
+  ASSERT_TRUE(handler_.SendPayload(100, buffer));
+  EXPECT_EQ(sentBytes, (std::vector<uint8_t>{7, 7}));
+}
+
 TEST_F(HandlerTest, SendPacketForwardsAnotherPacketsPayload) {
   RecordingKind* beta = Add("TEST_BETA");
   Packet order = Received(100, 0);
