@@ -109,14 +109,9 @@ size_t Device::LiveDefaultPoolCount() const
 
 void Device::Unbind(const void* object)
 {
-    for (auto& texture : m_state.textures)
-        if (texture == object)
-            texture = nullptr;
-    for (auto& stream : m_state.streams)
-        if (stream.buffer == object)
-            stream = StreamBinding{};
-    if (m_state.indices == object)
-        m_state.indices = nullptr;
+    m_state.Forget(object);
+    for (BindingWatcher* watcher : m_watchers)
+        watcher->OnObjectGone(object);
 }
 
 // --- loss and reset -----------------------------------------------------------------------------------------

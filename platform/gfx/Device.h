@@ -12,6 +12,7 @@
 // GL never loses its device; SimulateLoss() makes this one behave as a lost device does, so every path that
 // handles loss and reset is exercised.
 #include "platform/gfx/Backend.h"
+#include "platform/gfx/BindingWatcher.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/DrawLog.h"
 #include "platform/gfx/Image.h"
@@ -130,6 +131,11 @@ public:
     DrawLog* GetDrawLog() { return m_log.get(); }
 
     size_t LiveResourceCount() const { return m_resources.size(); }
+
+    // Watchers hear of every texture or buffer that dies while they are added; a watcher removes itself before
+    // it goes.
+    void AddWatcher(BindingWatcher* watcher) { m_watchers.insert(watcher); }
+    void RemoveWatcher(BindingWatcher* watcher) { m_watchers.erase(watcher); }
     size_t LiveDefaultPoolCount() const;
 
 private:
@@ -154,6 +160,7 @@ private:
     LossStage m_loss = LossStage::None;
     bool m_inScene = false;
     std::set<DeviceResource*> m_resources;
+    std::set<BindingWatcher*> m_watchers;
     std::map<uint32_t, std::shared_ptr<const VertexLayout>> m_fvfLayouts;
     std::unique_ptr<DrawLog> m_log;
 };

@@ -80,5 +80,17 @@ DeviceState DeviceState::Defaults(uint32_t width, uint32_t height)
     return s;
 }
 
+void DeviceState::Forget(const void* object)
+{
+    for (auto& texture : textures)
+        if (texture == object)
+            texture = nullptr;
+    for (auto& stream : streams)
+        if (stream.buffer == object)
+            stream = StreamBinding{};
+    if (indices == object)
+        indices = nullptr;
+}
+
 }  // namespace gfx
 }  // namespace platform

@@ -47,6 +47,8 @@ struct DeviceState {
     uint32_t Get(uint32_t stage, TextureStageState s) const { return stageStates[stage][static_cast<size_t>(s)]; }
     uint32_t Get(uint32_t stage, SamplerState s) const { return samplerStates[stage][static_cast<size_t>(s)]; }
     const math::Matrix4& Transform(TransformState t) const { return transforms[static_cast<size_t>(t)]; }
+    // Drops every binding of the object (a texture or a buffer that is dying).
+    void Forget(const void* object);
 };
 
 using StateBlock = DeviceState;

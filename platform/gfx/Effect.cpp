@@ -69,12 +69,21 @@ Effect::Effect(Device& device, EffectSource source) : m_device(device), m_source
         for (const EffectPassSource& pass : t.passes)
             m_passDescs.back().push_back(PassDesc{pass.name});
     }
+    m_device.AddWatcher(this);
 }
 
 Effect::~Effect()
 {
     if (m_begun)
         End();
+    m_device.RemoveWatcher(this);
+}
+
+void Effect::OnObjectGone(const void* object)
+{
+    std::replace(m_textures.begin(), m_textures.end(), static_cast<const Texture*>(object),
+                 static_cast<const Texture*>(nullptr));
+    m_saved.Forget(object);
 }
 
 bool Effect::MakePrograms(std::string& messages)

@@ -5,8 +5,8 @@
 //
 // Begin captures the device state and End puts it back; BeginPass applies the pass's render states, binds the
 // texture parameters to their units and makes the pass's program draw; values may change between draws.
-// Textures given to SetTexture are borrowed: they must outlive their use by the effect. An effect goes before
-// its device (on OpenGL its programs belong to the device's context).
+// Textures given to SetTexture are borrowed: one that dies is dropped from the effect (and from the state End
+// puts back). An effect goes before its device (on OpenGL its programs belong to the device's context).
 #include "core/Math/Matrix4.h"
 #include "core/Math/Vector4.h"
 #include "platform/gfx/Device.h"
@@ -22,7 +22,7 @@
 namespace platform {
 namespace gfx {
 
-class Effect {
+class Effect : public BindingWatcher {
 public:
     // Null when the file cannot be read, parsed or compiled; `messages` (appended to) says where and why. On
     // success it holds whatever the loader had to say (often nothing).
@@ -31,6 +31,8 @@ public:
     static std::unique_ptr<Effect> CreateFromText(Device& device, const std::string& text, const std::string& path,
                                                   std::string* messages, Result* result = nullptr);
     ~Effect();
+    // A dying texture is dropped from the parameters and from the state End puts back.
+    void OnObjectGone(const void* object) override;
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 

@@ -23,12 +23,24 @@ const int kQuadOrder[6] = {0, 1, 2, 2, 1, 3};
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(Device& device) : m_device(device) {}
+SpriteBatch::SpriteBatch(Device& device) : m_device(device)
+{
+    m_device.AddWatcher(this);
+}
 
 SpriteBatch::~SpriteBatch()
 {
     if (m_begun)
         End();
+    m_device.RemoveWatcher(this);
+}
+
+void SpriteBatch::OnObjectGone(const void* object)
+{
+    m_sprites.erase(std::remove_if(m_sprites.begin(), m_sprites.end(),
+                                   [object](const Sprite& sprite) { return sprite.texture == object; }),
+                    m_sprites.end());
+    m_saved.Forget(object);
 }
 
 void SpriteBatch::SetWorldViewRH(const math::Matrix4* world, const math::Matrix4* view)

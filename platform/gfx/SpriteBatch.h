@@ -25,7 +25,7 @@ constexpr uint32_t SortDepthFrontToBack = 0x40;
 constexpr uint32_t SortDepthBackToFront = 0x80; // the larger depth first
 }  // namespace SpriteFlag
 
-class SpriteBatch {
+class SpriteBatch : public BindingWatcher {
 public:
     explicit SpriteBatch(Device& device);
     ~SpriteBatch();
@@ -47,6 +47,8 @@ public:
     Result Flush();
     Result End();
     size_t QueuedCount() const { return m_sprites.size(); }
+    // A dying texture takes its queued sprites with it and leaves the state End puts back.
+    void OnObjectGone(const void* object) override;
 
     // Nothing of the batch lives in the device's default pool; kept for the callers that bracket a reset.
     void OnLostDevice() {}

@@ -189,6 +189,27 @@ TEST_F(EffectTest, PassAppliesItsStatesTexturesAndProgramAndEndRestoresTheState)
     EXPECT_EQ(after.program, nullptr);
 }
 
+TEST_F(EffectTest, ATextureThatDiesIsNeitherBoundByAPassNorPutBackByEnd)
+{
+    auto bound = device->CreateTexture(2, 2, 1, gfx::Usage::None, gfx::Format::A8R8G8B8, gfx::Pool::Managed);
+    ASSERT_EQ(device->SetTexture(2, bound.get()), gfx::Result::Ok);  // a stage the effect leaves alone
+    gfx::ParameterHandle texture0 = effect->GetParameterByName("texture0");
+    ASSERT_EQ(effect->SetTexture(texture0, texture.get()), gfx::Result::Ok);
+
+    ASSERT_EQ(effect->Begin(nullptr), gfx::Result::Ok);
+    bound.reset();  // dies while the effect holds the state End puts back
+    ASSERT_EQ(effect->End(), gfx::Result::Ok);
+    EXPECT_EQ(device->GetTexture(2), nullptr);
+
+    texture.reset();  // dies while the effect still holds it as a parameter value
+    EXPECT_EQ(effect->GetTexture(texture0), nullptr);
+    ASSERT_EQ(effect->Begin(nullptr), gfx::Result::Ok);
+    ASSERT_EQ(effect->BeginPass(0), gfx::Result::Ok);
+    EXPECT_EQ(device->GetTexture(0), nullptr);
+    effect->EndPass();
+    effect->End();
+}
+
 TEST_F(EffectTest, DontSaveStateLeavesThePassStates)
 {
     device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::CounterClockwise);

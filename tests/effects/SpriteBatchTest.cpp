@@ -56,6 +56,19 @@ protected:
     std::unique_ptr<gfx::SpriteBatch> batch;
 };
 
+TEST_F(SpriteBatchTest, ATextureThatDiesTakesItsQueuedSpritesAndLeavesTheRestoredState)
+{
+    ASSERT_EQ(device->SetTexture(1, other.get()), gfx::Result::Ok);
+    batch->Begin(gfx::SpriteFlag::None);
+    ASSERT_EQ(batch->Draw(texture.get(), nullptr, nullptr, nullptr, 0xFFFFFFFFu), gfx::Result::Ok);
+    ASSERT_EQ(batch->Draw(other.get(), nullptr, nullptr, nullptr, 0xFFFFFFFFu), gfx::Result::Ok);
+    other.reset();
+    EXPECT_EQ(batch->QueuedCount(), 1u);
+    ASSERT_EQ(batch->End(), gfx::Result::Ok);
+    EXPECT_EQ(DrawnVertices().size(), 6u);
+    EXPECT_EQ(device->GetTexture(1), nullptr) << "End put back a texture that had died";
+}
+
 TEST_F(SpriteBatchTest, ASpriteCoversItsSourceRectangleAtItsPosition)
 {
     gfx::Rect source{8, 4, 24, 12};  // 16 x 8 pixels
