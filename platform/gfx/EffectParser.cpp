@@ -364,7 +364,8 @@ private:
         if (word.back() != ']')
             return Fail("an array parameter is written name[count]");
         std::string count = word.substr(bracket + 1, word.size() - bracket - 2);
-        if (count.empty() || count.size() > 4 || !std::all_of(count.begin(), count.end(), ::isdigit) ||
+        bool digits = std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (count.empty() || count.size() > 4 || !digits ||
             std::stoul(count) < 1 || std::stoul(count) > EffectParser::kMaxArrayElements)
             return Fail("an array needs 1 to " + std::to_string(EffectParser::kMaxArrayElements) + " elements, not \"" + count +
                         "\"");
