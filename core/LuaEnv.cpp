@@ -63,6 +63,55 @@ void RequireNumber(const luabind::object& value, const std::type_info& wanted)
         throw luabind::cast_failed(value.interpreter(), luabind::type_id(wanted));
 }
 
+// With the error value on top: hands it to "_ALERT" when that is a function, else to stderr.
+void ReportError(lua_State* state)
+{
+    const char* message = lua_tostring(state, -1);
+    if (message == nullptr)
+        message = "(error object is not a string)";
+    // Read raw: a metamethod of _G that raises would raise again here, outside any protection.
+    lua_pushglobaltable(state);
+    lua_pushliteral(state, "_ALERT");
+    lua_rawget(state, -2);
+    if (lua_isfunction(state, -1)) {
+        lua_pushstring(state, message);
+        if (lua_pcall(state, 1, 0, 0) == LUA_OK)
+            return;
+        const char* alertError = lua_tostring(state, -1);
+        std::fprintf(stderr, "%s\n_ALERT failed: %s\n", message,
+                     alertError != nullptr ? alertError : "(error object is not a string)");
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message);
+}
+
+// Global reads and writes go through a protected call: a script may give _G metamethods that
+// raise errors, and an error outside a protected call would abort the program.
+int ReadGlobal(lua_State* state)
+{
+    lua_getglobal(state, lua_tostring(state, 1));
+    return 1;
+}
+
+int WriteGlobal(lua_State* state)
+{
+    lua_setglobal(state, lua_tostring(state, 1));  // pops the value above the name
+    return 0;
+}
+
+// Calls the function below the arguments on top; a failure is reported and leaves nils as results.
+bool CallProtected(lua_State* state, int arguments, int results)
+{
+    const int base = lua_gettop(state) - arguments - 1;
+    if (lua_pcall(state, arguments, results, 0) == LUA_OK)
+        return true;
+    ReportError(state);
+    lua_settop(state, base);
+    for (int i = 0; i < results; ++i)
+        lua_pushnil(state);
+    return false;
+}
+
 }  // namespace
 
 void LuaEnv::Init()
@@ -117,43 +166,37 @@ int LuaEnv::RunLoaded(int loadStatus)
     if (status == LUA_OK)
         status = lua_pcall(state_, 0, LUA_MULTRET, 0);
     if (status != LUA_OK)
-        ReportError();
+        ReportError(state_);
     return status;
-}
-
-// With the error value on top: hands it to "_ALERT" when that is a function, else to stderr.
-void LuaEnv::ReportError()
-{
-    const char* message = lua_tostring(state_, -1);
-    if (message == nullptr)
-        message = "(error object is not a string)";
-    lua_getglobal(state_, "_ALERT");
-    if (lua_isfunction(state_, -1)) {
-        lua_pushstring(state_, message);
-        if (lua_pcall(state_, 1, 0, 0) == LUA_OK)
-            return;
-        const char* alertError = lua_tostring(state_, -1);
-        std::fprintf(stderr, "%s\n_ALERT failed: %s\n", message,
-                     alertError != nullptr ? alertError : "(error object is not a string)");
-        return;
-    }
-    std::fprintf(stderr, "%s\n", message);
 }
 
 void LuaEnv::SetGlobal(const std::string& name, int value)
 {
     if (state_ == nullptr)
         return;
+    StackGuard guard(state_);
+    lua_pushcfunction(state_, WriteGlobal);
+    lua_pushstring(state_, name.c_str());
     lua_pushnumber(state_, static_cast<lua_Number>(value));
-    lua_setglobal(state_, name.c_str());
+    CallProtected(state_, 2, 0);
 }
 
 void LuaEnv::SetGlobal(const std::string& name, const char* value)
 {
     if (state_ == nullptr)
         return;
+    StackGuard guard(state_);
+    lua_pushcfunction(state_, WriteGlobal);
+    lua_pushstring(state_, name.c_str());
     lua_pushstring(state_, value != nullptr ? value : "");
-    lua_setglobal(state_, name.c_str());
+    CallProtected(state_, 2, 0);
+}
+
+bool LuaEnv::PushGlobal(const std::string& name) const
+{
+    lua_pushcfunction(state_, ReadGlobal);
+    lua_pushstring(state_, name.c_str());
+    return CallProtected(state_, 1, 1);
 }
 
 bool LuaEnv::GetGlobalBool(const std::string& name) const
@@ -161,7 +204,7 @@ bool LuaEnv::GetGlobalBool(const std::string& name) const
     if (state_ == nullptr)
         return false;
     StackGuard guard(state_);
-    lua_getglobal(state_, name.c_str());
+    PushGlobal(name);
     return lua_toboolean(state_, -1) != 0;
 }
 
@@ -170,7 +213,7 @@ int LuaEnv::GetGlobalInt(const std::string& name) const
     if (state_ == nullptr)
         return -1;
     StackGuard guard(state_);
-    lua_getglobal(state_, name.c_str());
+    PushGlobal(name);
     int isNumber = 0;
     lua_Number value = lua_tonumberx(state_, -1, &isNumber);
     return isNumber ? TruncateToward0<int>(value) : -1;
@@ -181,7 +224,7 @@ float LuaEnv::GetGlobalFloat(const std::string& name) const
     if (state_ == nullptr)
         return 0.0f;
     StackGuard guard(state_);
-    lua_getglobal(state_, name.c_str());
+    PushGlobal(name);
     int isNumber = 0;
     lua_Number value = lua_tonumberx(state_, -1, &isNumber);
     return isNumber ? static_cast<float>(value) : 0.0f;
@@ -192,7 +235,7 @@ std::string LuaEnv::GetGlobalString(const std::string& name) const
     if (state_ == nullptr)
         return std::string();
     StackGuard guard(state_);
-    lua_getglobal(state_, name.c_str());
+    PushGlobal(name);
     int type = lua_type(state_, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER)
         return std::string();

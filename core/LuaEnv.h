@@ -53,6 +53,10 @@ public:
     // A string as is, a number as Lua formats it ("%.14g"); else "".
     std::string GetGlobalString(const std::string& name) const;
 
+    // Pushes the global's value on the stack of an open state. When reading it raised an error
+    // (a metamethod of _G), pushes nil, reports the error like a script error and returns false.
+    bool PushGlobal(const std::string& name) const;
+
     // Strict typed reads through luabind: int, long and float need a Lua number (int and long
     // truncated toward zero), std::string a Lua string. Anything else throws luabind::cast_failed.
     template <class T>
@@ -60,7 +64,6 @@ public:
 
 private:
     int RunLoaded(int loadStatus);
-    void ReportError();
 
     lua_State* state_ = nullptr;
     bool initialised_ = false;

@@ -95,8 +95,7 @@ bool ScriptLoader::ReadConfigTable(const char* tableName, std::vector<std::strin
     if (L == nullptr)
         return false;
     const int top = lua_gettop(L);
-    lua_getglobal(L, tableName);
-    bool ok = true;
+    bool ok = Env().PushGlobal(tableName);
     if (lua_istable(L, -1)) {
         lua_pushnil(L);
         while (lua_next(L, -2) != 0) {

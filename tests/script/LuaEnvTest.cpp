@@ -193,6 +193,28 @@ TEST_F(LuaEnvTest, RuntimeErrorDoesNotThrowAndStateStaysUsable)
     EXPECT_EQ(lua().GetGlobalInt("ok"), 1);
 }
 
+// Scripts may guard their globals with metamethods that raise errors (the usual "strict" idiom).
+// Reading or writing a global from C++ must then report the error, not abort the program.
+TEST_F(LuaEnvTest, GlobalsGuardedByRaisingMetamethodsAreReportedNotFatal)
+{
+    ASSERT_EQ(lua().DoString("known = 5 setmetatable(_G, {"
+                             "__index = function(_, k) error('undeclared ' .. k) end,"
+                             "__newindex = function(_, k) error('cannot declare ' .. k) end})"), 0);
+    const int top = lua_gettop(state());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lua().GetGlobalInt("missing"), -1);
+    EXPECT_FLOAT_EQ(lua().GetGlobalFloat("missing"), 0.0f);
+    EXPECT_FALSE(lua().GetGlobalBool("missing"));
+    EXPECT_EQ(lua().GetGlobalString("missing"), "");
+    lua().SetGlobal("fresh", 1);
+    lua().SetGlobal("freshText", "x");
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("undeclared missing"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("cannot declare fresh"), std::string::npos) << reported;
+    EXPECT_EQ(lua().GetGlobalInt("known"), 5);
+    EXPECT_EQ(lua_gettop(state()), top);
+}
+
 TEST_F(LuaEnvTest, SecondInitKeepsTheState)
 {
     lua_State* before = state();

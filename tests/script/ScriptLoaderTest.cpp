@@ -162,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLoaderBadConfig, testing::Values(
     BadConfigCase{"missing directory", "gDirectories = {'%D/../nothing-here', '%D'}"},
     BadConfigCase{"table entry", "gDirectories = {{}, '%D'}"},
     BadConfigCase{"syntax error", "gDirectories = {"},
-    BadConfigCase{"run-time error", "gDirectories = {'%D'} error('config broke')"}));
+    BadConfigCase{"run-time error", "gDirectories = {'%D'} error('config broke')"},
+    BadConfigCase{"globals that raise when undeclared",
+                  "gDirectories = {'%D'} "
+                  "setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end})"}));
 
 TEST_F(ScriptLoaderTest, MissingDirectoryIsRecordedAndOtherDirectoriesStillRun)
 {
