@@ -50,8 +50,14 @@ public:
     lifetime_registry();
     ~lifetime_registry()
     {
-        while (!queue_.empty())
-            queue_.pop();  // the popped pointer is the last one: the node destroys its owner
+        while (!queue_.empty()) {
+            // The node is taken out before it dies: its owner's destructor may reach a singleton
+            // not made yet, whose registration pushes onto this queue, which must not happen
+            // while the queue is itself destroying an element.
+            node_ptr top = queue_.top();
+            queue_.pop();
+            top.reset();  // the last pointer: the node destroys its owner
+        }
     }
 
     unsigned take_sequence() { return nextSequence_++; }
