@@ -34,7 +34,6 @@ void RegisterEngineLuaBindings()
     if (!lua.IsInitialised())
         lua.Init();  // opens luabind on the new state as well
     lua_State* state = lua.GetState();
-    (void)state;  // the subsystems' registration functions take it
 
     RegisterConstants(lua);
     RegisterKeyConstants(lua);
