@@ -1,6 +1,7 @@
 #include "core/Network/Network.h"
 
 #include "core/Network/ClientConnection.h"
+#include "core/Network/ServerConnection.h"
 #include "platform/net/Socket.h"
 
 namespace tessel {
@@ -16,7 +17,7 @@ void Network::Init() {
 
 void Network::Shutdown() {
   if (!initialised_) return;
-  DeleteServerConnection();
+  DestroyServerConnection();
   DestroyClientConnection();
   platform::net::CloseAllSockets();
   initialised_ = false;
@@ -31,9 +32,12 @@ void Network::DestroyClientConnection() {
   client_ = nullptr;
 }
 
-void Network::DeleteServerConnection() {
-  delete serverBase_;
-  serverBase_ = nullptr;
+void Network::CreateServerConnection() {
+  if (initialised_ && !server_) server_ = new ServerConnection();
+}
+
+void Network::DestroyServerConnection() {
+  delete server_;
   server_ = nullptr;
 }
 

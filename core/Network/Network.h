@@ -9,7 +9,6 @@
 
 namespace tessel {
 
-class Connection;
 class ClientConnection;
 class ServerConnection;
 
@@ -34,8 +33,7 @@ class Network {
   void DestroyClientConnection();
   ClientConnection* GetClientConnection() const { return client_; }
 
-  // Defined beside ServerConnection. They set server_ and serverBase_ together, so that this class
-  // can delete the connection knowing only its base.
+  // Creates the connection only while initialised and while none exists.
   void CreateServerConnection();
   void DestroyServerConnection();
   ServerConnection* GetServerConnection() const { return server_; }
@@ -48,13 +46,11 @@ class Network {
   uint16_t GetServerPort() const { return kServerPort; }
 
  private:
-  void DeleteServerConnection();
 
   bool initialised_ = false;
   platform::net::Address broadcastAddress_{platform::net::kBroadcastIp, kBroadcastPort};
   ClientConnection* client_ = nullptr;
   ServerConnection* server_ = nullptr;
-  Connection* serverBase_ = nullptr;
 };
 
 }  // namespace tessel

@@ -11,15 +11,6 @@ namespace tessel {
 
 namespace pn = platform::net;
 
-// The network deletes its server connection through the base, knowing only that.
-void Network::CreateServerConnection() {
-  if (!initialised_ || server_) return;
-  server_ = new ServerConnection();
-  serverBase_ = server_;
-}
-
-void Network::DestroyServerConnection() { DeleteServerConnection(); }
-
 ServerConnection::ServerConnection() {
   for (int i = 0; i < kPeerCount; ++i) peers_[i].index = static_cast<uint8_t>(i);
 }
