@@ -49,12 +49,16 @@ Integer TruncateToward0(lua_Number value)
     return static_cast<Integer>(value);
 }
 
-// The global as a luabind object; the caller's object must go before the state closes.
-luabind::object Global(lua_State* state, const std::string& name)
+// The global as a luabind object, read protected like the other getters (nil when the read raised);
+// the caller's object must go before the state closes.
+luabind::object GlobalObject(const LuaEnv& lua, const std::string& name)
 {
+    lua_State* state = lua.GetState();
     if (state == nullptr)
         throw std::runtime_error("Lua global " + name + " read before the Lua state was opened");
-    return luabind::globals(state)[name];
+    StackGuard guard(state);
+    lua.PushGlobal(name);
+    return luabind::object(luabind::from_stack(state, -1));
 }
 
 void RequireNumber(const luabind::object& value, const std::type_info& wanted)
@@ -247,7 +251,7 @@ std::string LuaEnv::GetGlobalString(const std::string& name) const
 template <>
 void LuaEnv::Get<int>(const std::string& name, int& value) const
 {
-    luabind::object global = Global(state_, name);
+    luabind::object global = GlobalObject(*this, name);
     RequireNumber(global, typeid(int));
     value = TruncateToward0<int>(luabind::object_cast<lua_Number>(global));
 }
@@ -255,7 +259,7 @@ void LuaEnv::Get<int>(const std::string& name, int& value) const
 template <>
 void LuaEnv::Get<long>(const std::string& name, long& value) const
 {
-    luabind::object global = Global(state_, name);
+    luabind::object global = GlobalObject(*this, name);
     RequireNumber(global, typeid(long));
     value = TruncateToward0<long>(luabind::object_cast<lua_Number>(global));
 }
@@ -263,13 +267,13 @@ void LuaEnv::Get<long>(const std::string& name, long& value) const
 template <>
 void LuaEnv::Get<float>(const std::string& name, float& value) const
 {
-    value = luabind::object_cast<float>(Global(state_, name));
+    value = luabind::object_cast<float>(GlobalObject(*this, name));
 }
 
 template <>
 void LuaEnv::Get<std::string>(const std::string& name, std::string& value) const
 {
-    value = luabind::object_cast<std::string>(Global(state_, name));
+    value = luabind::object_cast<std::string>(GlobalObject(*this, name));
 }
 
 }  // namespace tessel

@@ -208,6 +208,8 @@ TEST_F(LuaEnvTest, GlobalsGuardedByRaisingMetamethodsAreReportedNotFatal)
     EXPECT_EQ(lua().GetGlobalString("missing"), "");
     lua().SetGlobal("fresh", 1);
     lua().SetGlobal("freshText", "x");
+    int strictRead = 0;
+    EXPECT_THROW(lua().Get("missing", strictRead), luabind::cast_failed);
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_NE(reported.find("undeclared missing"), std::string::npos) << reported;
     EXPECT_NE(reported.find("cannot declare fresh"), std::string::npos) << reported;
