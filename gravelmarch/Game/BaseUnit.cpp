@@ -98,6 +98,18 @@ bool BaseUnit::IsUnitClass(int objectClass)
     return false;
 }
 
+BaseUnit* BaseUnit::AsUnit(IBaseObject* object)
+{
+    if (object == nullptr || !IsUnitClass(object->GetObjectClass()))
+        return nullptr;
+    return dynamic_cast<BaseUnit*>(object);
+}
+
+const BaseUnit* BaseUnit::AsUnit(const IBaseObject* object)
+{
+    return AsUnit(const_cast<IBaseObject*>(object));
+}
+
 math::Vector3 BaseUnit::GetAtVector() const
 {
     if (m_renderNode == nullptr)

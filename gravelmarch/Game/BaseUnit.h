@@ -20,6 +20,10 @@ public:
 
     // True for the classes built on BaseUnit (hero, melee, ranged, flying and energy units).
     static bool IsUnitClass(int objectClass);
+    // The object as a unit when its class names a unit class and it really is one; null
+    // otherwise (scripts may set any class on any object).
+    static BaseUnit* AsUnit(IBaseObject* object);
+    static const BaseUnit* AsUnit(const IBaseObject* object);
 
     // --- statistics (every one starts at 0) ---
     int GetStatAttackDamage() const { return m_attackDamage; }

@@ -10,9 +10,9 @@ float GetDamageModifier(int targetId, int attackerClass)
     IBaseObject* target = tessel::Singleton<ObjectManager>::Instance().AccessObject(targetId);
     if (target == nullptr)
         return 0.0f;
-    if (!BaseUnit::IsUnitClass(target->GetObjectClass()))
+    const BaseUnit* unit = BaseUnit::AsUnit(target);
+    if (unit == nullptr)
         return 1.0f;
-    const auto* unit = static_cast<const BaseUnit*>(target);
     if (attackerClass == tessel::GetLuaInt("CLASS_MELEE_UNIT"))
         return unit->GetStatMeleeDamageModifier();
     if (attackerClass == tessel::GetLuaInt("CLASS_FLYING_UNIT"))

@@ -198,12 +198,12 @@ void EventManager::GameOver(IBaseObject* base)
 void EventManager::PickUpPowerCell(const Event& event, IBaseObject* hero)
 {
     const int cellId = Event::ToInt(event.b);
-    IBaseObject* cell = Objects().AccessObject(cellId);
+    auto* cell = dynamic_cast<PowerCell*>(Objects().AccessObject(cellId));
+    auto* carrier = dynamic_cast<HeroUnit*>(hero);
     // A cell another hero took first in this frame is gone; only heroes carry cells.
-    if (cell == nullptr || !IsClass(cell, "CLASS_POWER_CELL") || !IsClass(hero, "CLASS_HERO_UNIT"))
+    if (cell == nullptr || !IsClass(cell, "CLASS_POWER_CELL") || carrier == nullptr || !IsClass(hero, "CLASS_HERO_UNIT"))
         return;
-    auto* carrier = static_cast<HeroUnit*>(hero);
-    carrier->SetNumPowerCells(carrier->GetNumPowerCells() + static_cast<PowerCell*>(cell)->GetCellCount());
+    carrier->SetNumPowerCells(carrier->GetNumPowerCells() + cell->GetCellCount());
     Objects().RemoveObject(cellId);
 }
 
@@ -257,8 +257,9 @@ void EventManager::StopOrder(const Event&, IBaseObject* unit)
 
 void EventManager::HeroInput(const Event& event, IBaseObject* hero)
 {
-    if (IsClass(hero, "CLASS_HERO_UNIT"))
-        static_cast<HeroUnit*>(hero)->SetInputFlag(event.type);
+    auto* steered = dynamic_cast<HeroUnit*>(hero);
+    if (steered != nullptr && IsClass(hero, "CLASS_HERO_UNIT"))
+        steered->SetInputFlag(event.type);
 }
 
 void EventManager::SendOrders()

@@ -185,16 +185,18 @@ void ObjectManager::Place(IBaseObject* object, int id, int player, const math::V
 
 std::vector<IBaseObject*>* ObjectManager::TypedListFor(const IBaseObject* object)
 {
+    // The hero, carrier and node lists are read as those classes: the class alone (which scripts
+    // may set on any object) does not file an object there.
     if (IsClass(object, "CLASS_POWER_CELL"))
         return &m_powerCells;
     if (IsClass(object, "CLASS_ENERGY_UNIT"))
-        return &m_energyUnits;
+        return dynamic_cast<const EnergyUnit*>(object) != nullptr ? &m_energyUnits : nullptr;
     if (IsClass(object, "CLASS_HERO_UNIT"))
-        return &m_heroes;
+        return dynamic_cast<const HeroUnit*>(object) != nullptr ? &m_heroes : nullptr;
     if (IsClass(object, "CLASS_MAIN_BASE"))
         return &m_mainBases;
     if (IsClass(object, "CLASS_ENERGY_NODE"))
-        return &m_energyNodes;
+        return dynamic_cast<const EnergyNode*>(object) != nullptr ? &m_energyNodes : nullptr;
     return nullptr;
 }
 
@@ -346,11 +348,11 @@ void ObjectManager::FindObjectsInRange(std::vector<int>& out, math::Vector3 cent
 
 int ObjectManager::FindEngageEnemy(int id)
 {
-    IBaseObject* unit = AccessObject(id);
+    const BaseUnit* unit = BaseUnit::AsUnit(AccessObject(id));
     // Only units have an engage range.
-    if (unit == nullptr || !BaseUnit::IsUnitClass(unit->GetObjectClass()))
+    if (unit == nullptr)
         return -1;
-    const float engageRange = static_cast<BaseUnit*>(unit)->GetStatEngageRange();
+    const float engageRange = unit->GetStatEngageRange();
     const bool unitIsMelee = IsClass(unit, "CLASS_MELEE_UNIT");
     float bestDistance = std::numeric_limits<float>::max();
     int best = -1;

@@ -40,8 +40,8 @@ void Place(FormationSlot& slot, const math::Vector3& p)
 LeaderFrame FrameOf(const IBaseObject& leader)
 {
     LeaderFrame frame{leader.GetPosition(), math::Vector3(1.0f, 0.0f, 0.0f), leader.GetAtVector()};
-    if (BaseUnit::IsUnitClass(leader.GetObjectClass()))
-        frame.right = static_cast<const BaseUnit&>(leader).GetRightVector();
+    if (const BaseUnit* unit = BaseUnit::AsUnit(&leader))
+        frame.right = unit->GetRightVector();
     else
         frame.forward = math::Vector3(0.0f, 0.0f, 1.0f);
     return frame;

@@ -10,8 +10,5 @@ Status::Status(int type, int objectId, float duration) : m_type(type), m_objectI
 
 BaseUnit* Status::FindUnit() const
 {
-    IBaseObject* object = tessel::Singleton<ObjectManager>::Instance().AccessObject(m_objectId);
-    if (object == nullptr || !BaseUnit::IsUnitClass(object->GetObjectClass()))
-        return nullptr;
-    return static_cast<BaseUnit*>(object);
+    return BaseUnit::AsUnit(tessel::Singleton<ObjectManager>::Instance().AccessObject(m_objectId));
 }

@@ -4,6 +4,7 @@
 
 #include "core/Renderer/OccupancyGrid.h"
 #include "core/Renderer/RenderNode.h"
+#include "gravelmarch/Game/DamageModifier.h"
 #include "gravelmarch/Game/EnergyNode.h"
 #include "gravelmarch/Game/EnergyUnit.h"
 #include "gravelmarch/Game/EventManager.h"
@@ -89,6 +90,32 @@ TEST_F(WorldRulesTest, EngageOfAMissingOrNonUnitObjectIsNone)
     AddUnit("CLASS_MELEE_UNIT", 1, Vector3(1, 0, 0));
     EXPECT_EQ(World().FindEngageEnemy(777), -1);
     EXPECT_EQ(World().FindEngageEnemy(baseId), -1);
+}
+
+// Scripts may set any class on any object: a class alone never makes the world treat an object
+// as the C++ class behind it (a hero's energy, a unit's statistics, a node's ranges).
+TEST_F(WorldRulesTest, AClassSetByAScriptDoesNotMakeAnObjectThatClass)
+{
+    ProbeUnit* fakeHero = AddUnit("CLASS_HERO_UNIT", 0, Vector3());
+    ProbeUnit* fakeCarrier = AddUnit("CLASS_ENERGY_UNIT", 0, Vector3());
+    ProbeUnit* fakeNode = AddUnit("CLASS_ENERGY_NODE", 0, Vector3());
+    ASSERT_NE(fakeHero, nullptr);
+    ASSERT_NE(fakeCarrier, nullptr);
+    ASSERT_NE(fakeNode, nullptr);
+    EXPECT_EQ(World().GetHeroIDByPlayer(0), -1);
+    EXPECT_TRUE(World().GetHeroes().empty());
+    EXPECT_TRUE(World().GetEnergyUnits().empty());
+    EXPECT_TRUE(World().GetEnergyNodes().empty());
+
+    const int nodeId = AddEnergyNode(0, Vector3());
+    const int baseId = World().AddObject(Enum("ROBOT_BASE"), 1, Vector3(), -1);
+    World().AccessObject(nodeId)->SetObjectClass(Enum("CLASS_MELEE_UNIT"));
+    World().AccessObject(baseId)->SetObjectClass(Enum("CLASS_FLYING_UNIT"));
+    for (int id : {nodeId, baseId}) {
+        EXPECT_FLOAT_EQ(GetDamageModifier(id, Enum("CLASS_MELEE_UNIT")), 1.0f) << id;
+        EXPECT_EQ(World().FindEngageEnemy(id), -1) << id;
+    }
+    Step(0.1f);
 }
 
 TEST_F(WorldRulesTest, AlivenessOfStructuresAndCells)
