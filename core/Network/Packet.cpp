@@ -114,6 +114,12 @@ void Packet::WriteBlob(const BitStream& stream) {
 PacketBuffer Packet::GetPayload() const { return payload_.IsValid() ? payload_ : PacketBuffer(); }
 
 void Packet::SetPayload(const PacketBuffer& payload) {
+  if (!payload.IsValid()) {
+    // Assigning an empty buffer is refused and would keep the bytes held before, which would then
+    // go out again in place of an empty message.
+    ClearPayload();
+    return;
+  }
   payload_ = payload;
   // An equal payload is not copied, which would leave the cursor where the last reader or writer
   // left it; a handed-over payload is always read from its start.

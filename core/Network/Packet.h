@@ -53,7 +53,7 @@ class Packet {
   // A copy of the payload when it is valid, else an empty buffer.
   PacketBuffer GetPayload() const;
   // The payload becomes the given one (copied only where it differs), its cursor at the start, and
-  // the length follows it.
+  // the length follows it; an invalid payload counts as empty.
   void SetPayload(const PacketBuffer& payload);
   PacketBuffer& Payload() { return payload_; }
   const PacketBuffer& Payload() const { return payload_; }

@@ -210,6 +210,29 @@ TEST_F(HandlerTest, SendPacketForwardsAnotherPacketsPayload) {
   EXPECT_EQ(sent.ReadFloat(), 2.5f);
 }
 
+// Forwarding a message without payload after one with a payload: the earlier bytes must not go
+// out again (assigning an empty buffer alone would leave them in place).
+TEST_F(HandlerTest, ForwardingAnEmptyPayloadSendsAnEmptyMessage) {
+  RecordingKind* beta = Add("TEST_BETA");
+  std::vector<uint32_t> wireLengths;
+  beta->sink = [&wireLengths](Packet& own) {
+    own.Serialize();
+    wireLengths.push_back(own.GetWireLength());
+    return true;
+  };
+  Packet order = Received(100, 0);
+  order.ClearPayload();
+  order.WriteInt(77);
+  ASSERT_TRUE(handler_.SendPacket(101, order));
+  Packet empty = Received(100, 0);
+  empty.ClearPayload();
+  ASSERT_TRUE(handler_.SendPacket(101, empty));
+  tessel::PacketBuffer nothing;
+  ASSERT_TRUE(handler_.SendPayload(101, nothing));
+  EXPECT_EQ(wireLengths, (std::vector<uint32_t>{15, 11, 11}));
+  EXPECT_EQ(beta->GetPacket().GetLength(), 0u);
+}
+
 TEST_F(HandlerTest, ReliableKindIsQueuedEvenWhenItsSendFoundNoConnection) {
   RecordingKind* alpha = Add("TEST_ALPHA");
   RecordingKind* beta = Add("TEST_BETA");
