@@ -30,7 +30,12 @@ Packet& Packet::operator=(const Packet& other) {
   timestamp_ = other.timestamp_;
   reliable_ = other.reliable_;
   length_ = other.length_;
-  payload_ = other.payload_;
+  // An empty payload would be refused by the buffer's assignment and leave this packet's bytes.
+  if (other.payload_.IsValid()) {
+    payload_ = other.payload_;
+  } else {
+    payload_.Clear();
+  }
   parsed_ = other.parsed_;
   return *this;
 }

@@ -149,6 +149,16 @@ TEST(PacketTest, AssignmentCopiesFieldsButLeavesEqualPacketsAlone) {
   EXPECT_EQ(same.GetReliable(), 0) << "an equal packet is not copied";
 }
 
+TEST(PacketTest, AssigningAPacketWithoutPayloadLeavesNoEarlierBytes) {
+  Packet target = Header(4, 1, 1.0f, 0);
+  target.WriteInt(42);
+  const Packet empty = Header(5, 1, 1.0f, 0);
+  target = empty;
+  EXPECT_EQ(target, empty);
+  EXPECT_EQ(target.GetLength(), 0u);
+  EXPECT_EQ(Wire(target), "05 01 00 00 80 3F 00 00 00 00 00");
+}
+
 TEST(PacketTest, GetPayloadCopiesOnlyAValidPayload) {
   Packet packet = Header(1, 0, 0.0f, 0);
   EXPECT_FALSE(packet.GetPayload().IsValid());
