@@ -30,12 +30,7 @@ Packet& Packet::operator=(const Packet& other) {
   timestamp_ = other.timestamp_;
   reliable_ = other.reliable_;
   length_ = other.length_;
-  // An empty payload would be refused by the buffer's assignment and leave this packet's bytes.
-  if (other.payload_.IsValid()) {
-    payload_ = other.payload_;
-  } else {
-    payload_.Clear();
-  }
+  TakePayload(other.payload_);
   parsed_ = other.parsed_;
   return *this;
 }
@@ -118,14 +113,18 @@ void Packet::WriteBlob(const BitStream& stream) {
 
 PacketBuffer Packet::GetPayload() const { return payload_.IsValid() ? payload_ : PacketBuffer(); }
 
-void Packet::SetPayload(const PacketBuffer& payload) {
-  if (!payload.IsValid()) {
-    // Assigning an empty buffer is refused and would keep the bytes held before, which would then
-    // go out again in place of an empty message.
-    ClearPayload();
-    return;
+void Packet::TakePayload(const PacketBuffer& payload) {
+  // The buffer's assignment refuses an empty source and keeps the bytes held before, which would
+  // then go out again in place of an empty message.
+  if (payload.IsValid()) {
+    payload_ = payload;
+  } else {
+    payload_.Clear();
   }
-  payload_ = payload;
+}
+
+void Packet::SetPayload(const PacketBuffer& payload) {
+  TakePayload(payload);
   // An equal payload is not copied, which would leave the cursor where the last reader or writer
   // left it; a handed-over payload is always read from its start.
   payload_.RewindCursor();

@@ -78,6 +78,8 @@ class Packet {
 
  private:
   void FollowPayloadSize() { length_ = payload_.GetSize(); }
+  // The given payload when it is valid, else an empty one.
+  void TakePayload(const PacketBuffer& payload);
 
   uint8_t type_;
   uint8_t slot_;
