@@ -169,6 +169,25 @@ TEST_F(SdlWindowEvents, MotionAndWheelReachBoth) {
     EXPECT_EQ(raw[1].wheel, -1);
 }
 
+// The button flags come from each event, not from SDL's state after the whole batch: a press, a drag
+// and a release read in one pump still give a press with its button and a move that drags.
+TEST_F(SdlWindowEvents, MouseKeyFlagsAreThoseOfTheEvent) {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
+    motion.motion.x = 9;
+    motion.motion.y = 9;
+    SDL_PushEvent(&motion);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 9);
+    const auto messages = Drain();
+    ASSERT_THAT(Ids(messages), ElementsAre(msg::kLButtonDown, msg::kMouseMove, msg::kLButtonUp));
+    const platform::WParam buttons = platform::mk::kLButton | platform::mk::kRButton | platform::mk::kMButton;
+    EXPECT_EQ(messages[0].wParam & buttons, platform::mk::kLButton);
+    EXPECT_EQ(messages[1].wParam & buttons, platform::mk::kLButton | platform::mk::kRButton);
+    EXPECT_EQ(messages[2].wParam & platform::mk::kLButton, 0u);
+}
+
 TEST_F(SdlWindowEvents, CloseRequestBecomesOneCloseMessage) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;

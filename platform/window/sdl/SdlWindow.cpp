@@ -160,8 +160,9 @@ void SdlWindow::TranslateText(const char* utf8) {
     }
 }
 
-WParam SdlWindow::MouseKeyFlags() const {
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+// `buttons` is the SDL button mask as it was when the event happened: SDL's current state may already
+// include later events of the same batch (a press, a move and a release read in one pump).
+WParam SdlWindow::MouseKeyFlags(Uint32 buttons) const {
     const SDL_Keymod modifiers = SDL_GetModState();
     WParam flags = 0;
     if (buttons & SDL_BUTTON_LMASK) flags |= mk::kLButton;
@@ -185,7 +186,10 @@ void SdlWindow::TranslateMouseButton(const SDL_Event& event, bool down) {
 
     static constexpr MessageId kDown[] = {msg::kLButtonDown, msg::kRButtonDown, msg::kMButtonDown};
     static constexpr MessageId kUp[] = {msg::kLButtonUp, msg::kRButtonUp, msg::kMButtonUp};
-    Post(down ? kDown[index] : kUp[index], MouseKeyFlags(), MakeLParam(button.x, button.y));
+    // A press carries its own button, a release no longer does, whatever SDL holds for the batch's end.
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    buttons = down ? buttons | SDL_BUTTON(button.button) : buttons & ~SDL_BUTTON(button.button);
+    Post(down ? kDown[index] : kUp[index], MouseKeyFlags(buttons), MakeLParam(button.x, button.y));
 }
 
 void SdlWindow::TranslateMouseMotion(const SDL_Event& event) {
@@ -197,7 +201,7 @@ void SdlWindow::TranslateMouseMotion(const SDL_Event& event) {
     raw.dx = motion.xrel;
     raw.dy = motion.yrel;
     DispatchRawInput(raw);
-    Post(msg::kMouseMove, MouseKeyFlags(), MakeLParam(motion.x, motion.y));
+    Post(msg::kMouseMove, MouseKeyFlags(motion.state), MakeLParam(motion.x, motion.y));
 }
 
 void SdlWindow::TranslateMouseWheel(const SDL_Event& event) {
@@ -212,7 +216,8 @@ void SdlWindow::TranslateMouseWheel(const SDL_Event& event) {
     int screenX = 0, screenY = 0;
     SDL_GetGlobalMouseState(&screenX, &screenY);
     const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * 120));
-    Post(msg::kMouseWheel, (static_cast<WParam>(delta) << 16) | MouseKeyFlags(), MakeLParam(screenX, screenY));
+    Post(msg::kMouseWheel, (static_cast<WParam>(delta) << 16) | MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)),
+         MakeLParam(screenX, screenY));
 }
 
 void SdlWindow::GetCursorPosition(int& x, int& y) const {

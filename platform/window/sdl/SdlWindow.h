@@ -33,7 +33,7 @@ private:
     void TranslateMouseMotion(const SDL_Event& event);
     void TranslateMouseWheel(const SDL_Event& event);
     void RequestClose();
-    WParam MouseKeyFlags() const;
+    WParam MouseKeyFlags(std::uint32_t sdlButtons) const;
 
     SDL_Window* m_window = nullptr;
     bool m_videoStarted = false;
