@@ -88,6 +88,11 @@ void SoundStream::Update()
 {
     if (!IsPlaying())
         return;
+    // The file can be closed under a playing stream (AudioManager::ReleaseAll): nothing is left to read.
+    if (file == nullptr || file->GetFormat() == nullptr) {
+        Stop();
+        return;
+    }
     for (int processed = device.ProcessedBufferCount(source); processed > 0; --processed) {
         const platform::sound::BufferId id = device.UnqueueBuffer(source);
         if (id == kNoHandle)

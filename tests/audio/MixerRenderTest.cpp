@@ -192,6 +192,19 @@ TEST_F(Streaming, StopThenPlayStartsTheMusicFromItsBeginning)
     EXPECT_GT(heard.Rms(kRate * 3 / 10, kRate / 10).Both(), 0.1);
 }
 
+// Releasing the files closes the music under a playing stream; later frames must not read its format.
+TEST_F(Streaming, FramesAfterReleaseAllLetThePlayingMusicRunOutSilently)
+{
+    const int music = LoadLoop("wav");
+    audio().PlayMusic(music);
+    mixer.RunFrames(0.5);
+    audio().ReleaseAll();
+    mixer.RunFrames(5.0);  // past the queued blocks, so the stream asks its closed file for more
+    audio().PlayMusic(music);
+    mixer.RunFrames(0.5);
+    EXPECT_EQ(audio().GetMusicFile(music)->GetFormat(), nullptr);
+}
+
 TEST_F(Streaming, StopThenPlayInOneFrameKeepsTheMusic)
 {
     const int music = LoadLoop("wav");
