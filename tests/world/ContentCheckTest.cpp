@@ -1,5 +1,7 @@
 // The shared enumeration script keeps the rules the code relies on: values distinct within a
 // family and never -1 (except the two "none" markers), event types and message ids in 0..127.
+// Orders, formations and statuses are matched against their family in turn, so a repeated value
+// would send a unit to the wrong state table.
 #include "WorldFixture.h"
 
 #include "core/LuaLookup.h"
@@ -37,6 +39,11 @@ const std::vector<Family>& Families()
           "FINISH_OFF_OBJECT", "INPUT_ROTATE_HERO_LEFT", "INPUT_ROTATE_HERO_RIGHT", "INPUT_MOVE_HERO_FORWARD",
           "INPUT_MOVE_HERO_BACKWARD"},
          0, 127},
+        {"unit states",
+         {"IDLE_STATE", "MOVE_STATE", "ATTACK_STATE", "DEFEND_STATE", "MOVE_ATTACK_STATE", "DEATH_STATE"},
+         0, 254},
+        {"formation types", {"LINE_FORMATION", "SKIRMISH_FORMATION", "PHALANX_FORMATION", "CIRCLE_FORMATION"}, 0, 254},
+        {"statuses", {"NO_STATUS", "STATUS_SLOW", "STATUS_HASTE"}, 0, 254},
         {"animations", {"NO_ANIMATION"}, 4, 254},
         {"snapshot flags", {"FLAG_DESTROY_UNIT"}, -128, 127},
     };
