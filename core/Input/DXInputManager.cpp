@@ -1,7 +1,6 @@
 #include "DXInputManager.h"
 
 #include "platform/input/SystemInputDevices.h"
-#include "platform/window/RawInput.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -19,11 +18,7 @@ namespace {
 std::uint32_t MouseButtonOffset(int button) { return kFirstMouseButtonOffset + static_cast<std::uint32_t>(button - 1); }
 }  // namespace
 
-DXInputManager::DXInputManager() {
-    // Making the event hand-off now, inside the manager's construction, lets it outlive the manager at exit,
-    // when the destructor's Release gives the events back.
-    platform::SetRawInputListener({});
-}
+DXInputManager::DXInputManager() = default;
 
 DXInputManager::~DXInputManager() { Release(); }
 

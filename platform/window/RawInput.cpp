@@ -4,9 +4,11 @@
 
 namespace platform {
 namespace {
+// Never destroyed: input devices closed by singletons at process exit still clear it, whichever
+// static was destroyed before them.
 RawInputListener& Listener() {
-    static RawInputListener listener;
-    return listener;
+    static RawInputListener* const listener = new RawInputListener();
+    return *listener;
 }
 }  // namespace
 
