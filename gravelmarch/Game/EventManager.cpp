@@ -99,6 +99,8 @@ void EventManager::ClearEvents()
 
 void EventManager::ProcessEvents()
 {
+    // An order changes the unit's state (scripts) and then stores its target on the unit.
+    ObjectManager::DeletionDeferral deferral(Objects());
     while (!m_posted.empty()) {
         // Taken off first: handling appends to the queue.
         const Event event = m_posted.front();

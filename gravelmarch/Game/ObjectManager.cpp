@@ -221,8 +221,8 @@ void ObjectManager::RemoveObject(int id)
     AwardExperience(object);
     object->RemoveFromScene(m_scene);
     m_objects.erase(id);
-    if (m_walking)
-        m_removedDuringWalk.push_back(object);  // it may be the object whose update is running
+    if (m_deferDepth > 0)
+        m_deferred.push_back(object);  // it may be the object whose update or order is running
     else
         delete object;
 }
@@ -245,8 +245,8 @@ void ObjectManager::ClearAllObjects()
         if (entry.second == nullptr)
             continue;
         entry.second->RemoveFromScene(m_scene);
-        if (m_walking)
-            m_removedDuringWalk.push_back(entry.second);
+        if (m_deferDepth > 0)
+            m_deferred.push_back(entry.second);
         else
             delete entry.second;
     }
@@ -520,7 +520,7 @@ void ObjectManager::Update(float dt)
 void ObjectManager::UpdateObjects(float dt)
 {
     // Walks by key, re-seeking after every step: an update (a script) may add or remove objects.
-    m_walking = true;
+    DeletionDeferral deferral(*this);
     auto it = m_objects.begin();
     while (it != m_objects.end()) {
         const int id = it->first;
@@ -539,14 +539,18 @@ void ObjectManager::UpdateObjects(float dt)
         }
         it = m_objects.upper_bound(id);
     }
-    m_walking = false;
-    FreeRemovedDuringWalk();
 }
 
-void ObjectManager::FreeRemovedDuringWalk()
+ObjectManager::DeletionDeferral::~DeletionDeferral()
+{
+    if (--m_objects.m_deferDepth == 0)
+        m_objects.FreeDeferred();
+}
+
+void ObjectManager::FreeDeferred()
 {
     std::vector<IBaseObject*> removed;
-    removed.swap(m_removedDuringWalk);
+    removed.swap(m_deferred);
     for (IBaseObject* object : removed)
         delete object;
 }

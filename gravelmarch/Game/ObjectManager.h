@@ -37,6 +37,20 @@ public:
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;
 
+    // While one is alive, removed objects leave the world at once but are deleted only when the
+    // last one ends: code that runs scripts on an object (its update, an order's state change)
+    // may still use the object after a script removed it.
+    class DeletionDeferral {
+    public:
+        explicit DeletionDeferral(ObjectManager& objects) : m_objects(objects) { ++m_objects.m_deferDepth; }
+        ~DeletionDeferral();
+        DeletionDeferral(const DeletionDeferral&) = delete;
+        DeletionDeferral& operator=(const DeletionDeferral&) = delete;
+
+    private:
+        ObjectManager& m_objects;
+    };
+
     // Keeps the scene and hands it the occupancy grid (-1280..1280 on x and z, 20-unit cells).
     void SetScene(tessel::Scene* scene);
     // Keeps the renderer, lets it set up its effects for the scene and takes its particle manager.
@@ -130,7 +144,7 @@ private:
     void AwardExperience(const IBaseObject* removed);
     void UpdateObjects(float dt);
     void UpdateHeroes(float dt);
-    void FreeRemovedDuringWalk();
+    void FreeDeferred();
 
     std::map<int, IBaseObject*> m_objects;
     std::vector<IBaseObject*> m_energyNodes;
@@ -150,8 +164,8 @@ private:
     bool m_underAttack[kPlayerSlots] = {};
     tessel::Environment* m_environment = nullptr;
 
-    bool m_walking = false;
-    std::vector<IBaseObject*> m_removedDuringWalk;
+    int m_deferDepth = 0;
+    std::vector<IBaseObject*> m_deferred;
 };
 
 // The registry, created on first use (also the script function "GetObjMgr").

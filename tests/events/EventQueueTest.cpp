@@ -124,6 +124,45 @@ TEST_F(EventQueueTest, OrderHandlersChangeStateThenSetTheirTargets)
     EXPECT_EQ(unit->GetTargetPos2D(), Vector3(3, 0, 4));
 }
 
+// A unit whose change of state (a script, in the game) removes it from the world.
+class SelfRemovingProbe : public OrderProbe {
+public:
+    struct Record {
+        bool deleted = false;
+        bool targeted = false;
+        bool deletedWhenTargeted = false;
+    };
+    explicit SelfRemovingProbe(Record& record) : m_record(record) {}
+    ~SelfRemovingProbe() override { m_record.deleted = true; }
+    void ChangeState(int state) override
+    {
+        OrderProbe::ChangeState(state);
+        GetObjMgr()->RemoveObject(GetObjectID());
+    }
+    void SetTargetPos(math::Vector3 position) override
+    {
+        m_record.targeted = true;
+        m_record.deletedWhenTargeted = m_record.deleted;
+        OrderProbe::SetTargetPos(position);
+    }
+
+private:
+    Record& m_record;
+};
+
+TEST_F(EventQueueTest, AUnitRemovedByItsOrdersStateChangeIsDeletedOnlyAfterTheOrder)
+{
+    SelfRemovingProbe::Record record;
+    const int id = World().AdoptObject(new SelfRemovingProbe(record), 0, Vector3(), -1);
+    ASSERT_NE(id, -1);
+    Post("MOVE_ORDER", V(id), V(Vector3(8, 0, 9)), Fill());
+    Events().ProcessEvents();
+    EXPECT_TRUE(record.targeted);
+    EXPECT_FALSE(record.deletedWhenTargeted);
+    EXPECT_TRUE(record.deleted);
+    EXPECT_FALSE(World().ObjectExists(id));
+}
+
 TEST_F(EventQueueTest, ADefendOrderFollowsTheFormationsAnswer)
 {
     OrderProbe* unit = AddProbe(0, Vector3());
