@@ -39,6 +39,24 @@ void OccupancyGrid::Insert(Node* node)
     m_rowBits[row] = true;
 }
 
+void OccupancyGrid::Remove(const Node* node)
+{
+    if (node == nullptr)
+        return;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (!m_rowBits[r])
+            continue;
+        for (Node*& head : m_rows[r]) {
+            for (Node** link = &head; *link != nullptr; link = &(*link)->nextInCell) {
+                if (*link == node) {
+                    *link = node->nextInCell;
+                    return;
+                }
+            }
+        }
+    }
+}
+
 void OccupancyGrid::Clear()
 {
     for (size_t r = 0; r < m_rows.size(); ++r) {

@@ -16,6 +16,9 @@ public:
     void Init(float minX, float minZ, float maxX, float maxZ, float halfCell);
     // Appends the node to the chain of its cell; a node outside the bounds is not filed.
     void Insert(Node* node);
+    // Unlinks the node wherever it is filed (it may have moved since): a node whose owner is
+    // deleted must not stay in a chain.
+    void Remove(const Node* node);
     // Empties every cell of the rows touched since the last clear.
     void Clear();
 

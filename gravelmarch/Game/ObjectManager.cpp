@@ -219,6 +219,8 @@ void ObjectManager::RemoveObject(int id)
     }
     EraseFromTypedLists(id);
     AwardExperience(object);
+    if (m_grid)
+        m_grid->Remove(object->GetRenderNode());
     object->RemoveFromScene(m_scene);
     m_objects.erase(id);
     if (m_deferDepth > 0)
@@ -241,6 +243,8 @@ void ObjectManager::AwardExperience(const IBaseObject* removed)
 
 void ObjectManager::ClearAllObjects()
 {
+    if (m_grid)
+        m_grid->Clear();  // it files the nodes about to go
     for (auto& entry : m_objects) {
         if (entry.second == nullptr)
             continue;

@@ -301,6 +301,49 @@ TEST_F(WorldRulesTest, ReferencePointsComeFromTheCapsule)
     EXPECT_EQ(World().GetHeroIDByPlayer(1), -1);
 }
 
+// The grid is read after the walk (collisions): an object removed by a later object's update
+// must not stay filed, its node is freed when the walk ends.
+TEST_F(WorldRulesTest, AnObjectRemovedDuringTheWalkLeavesTheGrid)
+{
+    ProbeUnit* removed = AddUnit("CLASS_MELEE_UNIT", 0, Vector3(5, 0, 5), 1);
+    ProbeUnit* kept = AddUnit("CLASS_MELEE_UNIT", 0, Vector3(6, 0, 6), 2);
+    ProbeUnit* remover = AddUnit("CLASS_MELEE_UNIT", 1, Vector3(300, 0, 300), 3);
+    ASSERT_NE(removed, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(remover, nullptr);
+    const tessel::Node* removedNode = removed->GetRenderNode();
+    remover->onUpdate = [](ProbeUnit&, float) { GetObjMgr()->RemoveObject(1); };
+    Step(0.1f);
+    const tessel::OccupancyGrid* grid = World().GetOccupancyGrid();
+    int row = -1, column = -1;
+    ASSERT_TRUE(grid->GetCell(kept->GetRenderNode(), row, column));
+    EXPECT_NE(grid->CellHead(row, column), removedNode);
+    EXPECT_EQ(grid->CellHead(row, column), kept->GetRenderNode());
+    EXPECT_EQ(kept->GetRenderNode()->nextInCell, nullptr);
+}
+
+TEST(OccupancyGridTest, RemoveUnlinksANodeFromTheMiddleOrHeadOfItsChain)
+{
+    tessel::OccupancyGrid grid;
+    grid.Init(-1280, -1280, 1280, 1280, 10.0f);
+    tessel::RenderNode a, b, c, elsewhere;
+    for (tessel::RenderNode* n : {&a, &b, &c})
+        n->SetPosition(Vector3(5, 0, 5));
+    elsewhere.SetPosition(Vector3(-500, 0, 700));
+    for (tessel::RenderNode* n : {&a, &b, &c})
+        grid.Insert(n);
+    grid.Remove(&b);
+    EXPECT_EQ(grid.CellHead(64, 64), &a);
+    EXPECT_EQ(a.nextInCell, &c);
+    a.SetPosition(Vector3(900, 0, 900));  // moved since it was filed: still found
+    grid.Remove(&a);
+    EXPECT_EQ(grid.CellHead(64, 64), &c);
+    grid.Remove(&elsewhere);  // never filed: nothing changes
+    grid.Remove(nullptr);
+    EXPECT_EQ(grid.CellHead(64, 64), &c);
+    EXPECT_EQ(c.nextInCell, nullptr);
+}
+
 TEST(OccupancyGridTest, FilesNodesInsideTheBoundsInInsertionOrder)
 {
     tessel::OccupancyGrid grid;
