@@ -198,6 +198,18 @@ void LuaEnv::SetGlobal(const std::string& name, const char* value)
 
 bool LuaEnv::PushGlobal(const std::string& name) const
 {
+    // Enumeration values are read on every comparison the game makes: a global that is set is read raw, with
+    // no protected call. Only an absent one can reach a metamethod of _G (Lua consults __index only then),
+    // and that read is protected, since the metamethod may raise.
+    lua_pushglobaltable(state_);
+    lua_pushstring(state_, name.c_str());
+    lua_rawget(state_, -2);
+    const bool readRaw = !lua_isnil(state_, -1) || !lua_getmetatable(state_, -2);
+    if (readRaw) {
+        lua_remove(state_, -2);  // the global table
+        return true;
+    }
+    lua_pop(state_, 3);  // the metatable, the nil and the global table
     lua_pushcfunction(state_, ReadGlobal);
     lua_pushstring(state_, name.c_str());
     return CallProtected(state_, 1, 1);
