@@ -1,5 +1,7 @@
 #include "LuaEnv.h"
 
+#include "core/LuaStack.h"
+
 #include "platform/fs.h"
 
 #include <lua.hpp>
@@ -14,39 +16,10 @@
 namespace tessel {
 namespace {
 
-// Leaves the stack as it was when the guard was made, whatever path the call takes.
-class StackGuard {
-public:
-    explicit StackGuard(lua_State* state) : state_(state), top_(lua_gettop(state)) {}
-    ~StackGuard() { lua_settop(state_, top_); }
-    StackGuard(const StackGuard&) = delete;
-    StackGuard& operator=(const StackGuard&) = delete;
-
-private:
-    lua_State* state_;
-    int top_;
-};
-
 void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 {
     luaL_requiref(state, name, open, 1);
     lua_pop(state, 1);
-}
-
-// Numbers outside the integer's range (and NaN) have no defined cast: clamp, and read NaN as
-// the missing value.
-template <class Integer>
-Integer TruncateToward0(lua_Number value)
-{
-    constexpr Integer highest = std::numeric_limits<Integer>::max();
-    constexpr Integer lowest = std::numeric_limits<Integer>::min();
-    if (std::isnan(value))
-        return -1;
-    if (value >= static_cast<lua_Number>(highest))
-        return highest;
-    if (value <= static_cast<lua_Number>(lowest))
-        return lowest;
-    return static_cast<Integer>(value);
 }
 
 // The global as a luabind object, read protected like the other getters (nil when the read raised);
