@@ -4,6 +4,7 @@
 #include "platform/window/null/NullWindow.h"
 #include "platform/window/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -14,6 +15,10 @@ namespace {
 WindowFactory& Factory() {
     static WindowFactory factory;
     return factory;
+}
+
+bool IsInputMessage(MessageId id) {
+    return (id >= msg::kKeyDown && id <= msg::kSysChar) || (id >= msg::kMouseMove && id <= msg::kMouseWheel);
 }
 
 bool HasEnvironment(const char* name) {
@@ -36,16 +41,32 @@ bool Window::Create(const WindowDesc& desc, WindowProcedure procedure) {
     return true;
 }
 
-void Window::Post(MessageId id, WParam wParam, LParam lParam) { m_queue.push_back(Message{id, wParam, lParam}); }
+void Window::Post(MessageId id, WParam wParam, LParam lParam) {
+    if (!IsInputMessage(id)) {
+        m_windowMessages.push_back(Message{id, wParam, lParam});
+        return;
+    }
+    // A pending move with the same button and modifier flags goes, and the newer one joins the back, so it stays
+    // behind any button or key that came between them (those carry their own position). Moves whose flags differ
+    // are kept: a drag and a plain move reach different handlers.
+    if (id == msg::kMouseMove) {
+        auto pending = std::find_if(m_inputMessages.begin(), m_inputMessages.end(), [wParam](const Message& queued) {
+            return queued.id == msg::kMouseMove && queued.wParam == wParam;
+        });
+        if (pending != m_inputMessages.end()) m_inputMessages.erase(pending);
+    }
+    m_inputMessages.push_back(Message{id, wParam, lParam});
+}
 
 void Window::PostQuit(int exitCode) { Post(msg::kQuit, static_cast<WParam>(exitCode), 0); }
 
 bool Window::PeekMessage(Message& out) {
     PumpSystemEvents();
     if (TakeTerminationRequest()) PostQuit(0);
-    if (m_queue.empty()) return false;
-    out = m_queue.front();
-    m_queue.pop_front();
+    std::deque<Message>& queue = m_windowMessages.empty() ? m_inputMessages : m_windowMessages;
+    if (queue.empty()) return false;
+    out = queue.front();
+    queue.pop_front();
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A top-level window and its message queue.
 // The backend turns system events into messages in the window's own queue; the application removes them one at a
-// time and dispatches each to its window procedure. Messages the system sends while the window is being made go to
-// the procedure at once, as they would on a desktop that calls the procedure from inside window creation.
+// time and dispatches each to its window procedure. As on a desktop, window messages (quit, close, size, ...) are
+// taken before queued keyboard and mouse input, and the queue holds at most one pending mouse move, so however fast
+// the input comes, a close request or a quit never waits behind it. Messages the system sends while the window is
+// being made go to the procedure at once, as they would on a desktop that calls the procedure from inside window
+// creation.
 #include "platform/window/Message.h"
 
 #include <deque>
@@ -32,12 +35,13 @@ public:
     bool Create(const WindowDesc& desc, WindowProcedure procedure);
     virtual void Show() = 0;
 
-    // Appends a message to the queue.
+    // Appends a message to the queue; a mouse move replaces the one still pending.
     void Post(MessageId id, WParam wParam = 0, LParam lParam = 0);
     // Appends the quit message carrying the exit code.
     void PostQuit(int exitCode);
-    // Drains the system's pending events into the queue, then removes the oldest message into `out`.
-    // A caught SIGINT or SIGTERM arrives as a quit message. False when the queue is empty.
+    // Drains the system's pending events into the queue, then removes the oldest window message into `out`, or the
+    // oldest input message when no window message waits. A caught SIGINT or SIGTERM arrives as a quit message.
+    // False when the queue is empty.
     bool PeekMessage(Message& out);
     // Hands a message to the window procedure.
     MessageResult Dispatch(const Message& message);
@@ -55,7 +59,7 @@ public:
     // the graphics layer makes its context on it.
     virtual void* NativeHandle() const = 0;
     const WindowDesc& Desc() const { return m_desc; }
-    std::size_t QueuedMessageCount() const { return m_queue.size(); }
+    std::size_t QueuedMessageCount() const { return m_windowMessages.size() + m_inputMessages.size(); }
 
 protected:
     // Makes the system window; false when that fails.
@@ -68,7 +72,8 @@ protected:
 private:
     WindowDesc m_desc;
     WindowProcedure m_procedure = nullptr;
-    std::deque<Message> m_queue;
+    std::deque<Message> m_windowMessages;
+    std::deque<Message> m_inputMessages;  // keyboard and mouse, in the order they happened
 };
 
 // Makes the window of the backend this environment asks for: SDL when SDL_VIDEODRIVER names a driver or a display

@@ -104,24 +104,30 @@ protected:
         platform::SetWindowFactory(nullptr);
     }
 
-    // Posts `script` at the first pump; later pumps post nothing, and a quit at the hundredth pump ends a run
-    // that would otherwise never stop.
+    // Posts `script` at the first pump and, when asked, the quit at the first pump that finds the queue
+    // drained (a quit is taken before queued input, so posting it with the script would skip the script's input);
+    // a quit at the hundredth pump ends a run that would otherwise never stop.
     virtual void OnPump(platform::NullWindow& window) {
         if (window.PumpCount() == 1) {
             for (const platform::Message& message : script) window.Post(message.id, message.wParam, message.lParam);
+        }
+        if (quitOnceDrained && window.QueuedMessageCount() == 0) {
+            quitOnceDrained = false;
+            window.PostQuit(0);
         }
         if (window.PumpCount() == 100) window.PostQuit(99);
     }
 
     int RunScript(std::vector<platform::Message> messages, bool thenQuit = true) {
         script = std::move(messages);
-        if (thenQuit) script.push_back(platform::Message{platform::msg::kQuit, 0, 0});
+        quitOnceDrained = thenQuit;
         return app.Run(0, nullptr);
     }
 
     RecordingApplication app;
     platform::NullWindow* created = nullptr;
     std::vector<platform::Message> script;
+    bool quitOnceDrained = false;
 };
 
 }  // namespace foundation_test

@@ -1,5 +1,6 @@
 // The SDL window backend's translation of SDL events into window messages and raw input, on SDL's offscreen
 // driver (no display needed): events are pushed into SDL's queue as the system would deliver them.
+#include "QueueTestSupport.h"
 #include "platform/window/RawInput.h"
 #include "platform/window/sdl/SdlWindow.h"
 
@@ -68,17 +69,14 @@ protected:
     // The input messages the window queued, oldest first.
     std::vector<Message> Drain() {
         std::vector<Message> input;
-        Message message;
-        while (window.PeekMessage(message)) {
+        for (const Message& message : foundation_test::DrainQueue(window)) {
             if (message.id >= msg::kKeyDown && message.id <= msg::kMouseWheel) input.push_back(message);
         }
         return input;
     }
 
     static std::vector<platform::MessageId> Ids(const std::vector<Message>& messages) {
-        std::vector<platform::MessageId> ids;
-        for (const Message& message : messages) ids.push_back(message.id);
-        return ids;
+        return foundation_test::MessageIds(messages);
     }
 
     std::string savedDriver;
