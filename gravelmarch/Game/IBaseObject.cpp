@@ -91,11 +91,15 @@ void IBaseObject::FaceToward(const math::Vector3& point)
 
 void IBaseObject::SetFacing(const math::Vector3& direction)
 {
-    if (m_renderNode == nullptr || math::Vector3LengthSquared(direction) <= 0.0f)
+    // Kept a unit vector on the ground: a unit moves along its look axis at its speed, so a longer
+    // axis would move it faster, and a tilted one would lift it off the ground.
+    const math::Vector3 ground(direction.x, 0.0f, direction.z);
+    if (m_renderNode == nullptr || math::Vector3LengthSquared(ground) <= 0.0f)
         return;
+    const math::Vector3 look = math::Vector3Normalize(ground);
     math::Transform& transform = m_renderNode->GetTransform();
-    transform.SetLook(direction);
-    transform.SetRight(math::Vector3Cross(transform.GetUp(), direction));
+    transform.SetLook(look);
+    transform.SetRight(math::Vector3Cross(transform.GetUp(), look));
 }
 
 void IBaseObject::SetAtVector(float x, float y, float z)

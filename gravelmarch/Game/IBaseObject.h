@@ -80,7 +80,8 @@ public:
 
     // Turns the object to face the point.
     void FaceToward(const math::Vector3& point);
-    // Makes the direction the look axis (not normalised here); a zero direction changes nothing.
+    // Makes the direction, flattened onto the ground and normalised, the look axis; a direction with no
+    // ground part changes nothing.
     void SetFacing(const math::Vector3& direction);
     // The look axis becomes (x, y, z) and the other two axes are rebuilt around it.
     void SetAtVector(float x, float y, float z);

@@ -101,6 +101,55 @@ TEST_F(BaseUnitTest, AliveUnitsMoveAlongTheirLookAxis)
     EXPECT_NEAR(unit->GetPositionZ(), 3.0f, 1e-5f);
 }
 
+// However a facing is given (a script's FaceToward, a created object's facing), the unit covers its speed times the
+// time along the ground, never that scaled by the length of the vector it was handed.
+struct FacingCase {
+    const char* name;
+    Vector3 facing;
+    Vector3 expectedStep;  // after one second at speed 8
+};
+
+const FacingCase kFacingCases[] = {
+    {"a long facing", Vector3(0, 0, 5), Vector3(0, 0, 8)},
+    {"a short facing", Vector3(0.25f, 0, 0), Vector3(8, 0, 0)},
+    {"a slanted facing", Vector3(3, 0, -4), Vector3(4.8f, 0, -6.4f)},
+    {"a facing that climbs", Vector3(0, 6, -2), Vector3(0, 0, -8)},
+};
+
+TEST_F(BaseUnitTest, UnitsMoveAtTheirSpeedWhateverTheLengthOfTheirFacing)
+{
+    for (const FacingCase& c : kFacingCases) {
+        for (int way = 0; way < 3; ++way) {
+            ProbeUnit* unit = Unit(0, Vector3(1, 0, 1));
+            if (way == 0)
+                unit->SetFacing(c.facing);
+            else if (way == 1)
+                unit->FaceToward(unit->GetPosition() + c.facing);
+            else
+                RunLua("local o = GetObjMgr():AccessObject(" + std::to_string(unit->GetObjectID()) +
+                       ") o:FaceToward(o:GetPosition() + Vector3(" + std::to_string(c.facing.x) + ", " +
+                       std::to_string(c.facing.y) + ", " + std::to_string(c.facing.z) + "))");
+            unit->SetCurrentSpeed(8.0f);
+            unit->Update(1.0f);
+            const Vector3 step = unit->GetPosition() - Vector3(1, 0, 1);
+            EXPECT_NEAR(step.x, c.expectedStep.x, 1e-4f) << c.name << " way " << way;
+            EXPECT_NEAR(step.y, c.expectedStep.y, 1e-4f) << c.name << " way " << way;
+            EXPECT_NEAR(step.z, c.expectedStep.z, 1e-4f) << c.name << " way " << way;
+            World().RemoveObject(unit->GetObjectID());
+        }
+    }
+}
+
+TEST_F(BaseUnitTest, ACreatedUnitsFacingIsAUnitVectorOnTheGround)
+{
+    const int id = World().AddObjectF(Enum("ROBOT_SCRAPPER"), 0, Vector3(), Vector3(0, 3, 9), -1);
+    ASSERT_NE(id, -1);
+    const math::Vector3 look = World().AccessObject(id)->GetRenderNode()->GetTransform().GetLook();
+    EXPECT_NEAR(look.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(look.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(look.z, 1.0f, 1e-6f);
+}
+
 TEST_F(BaseUnitTest, MeleeAttackPostsTheTargetsModifiedDamageOnTheAuthority)
 {
     ProbeUnit* attacker = Unit(0);
