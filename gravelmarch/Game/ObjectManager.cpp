@@ -10,10 +10,12 @@
 #include "gravelmarch/Game/EnergyNode.h"
 #include "gravelmarch/Game/EnergyUnit.h"
 #include "gravelmarch/Game/EventManager.h"
+#include "gravelmarch/Game/FormationManager.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectTypes.h"
 #include "gravelmarch/Game/PowerCell.h"
+#include "gravelmarch/Game/StatusManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +263,18 @@ void ObjectManager::ClearAllObjects()
     m_powerCells.clear();
     m_mainBases.clear();
     m_nextId = 0;
+    ForgetObjectIds();
+}
+
+void ObjectManager::ForgetObjectIds()
+{
+    // Statuses and formations name their units by id alone, and ids start again at 0: left
+    // alone, an old slow would write its saved speeds onto whichever object takes the id next.
+    // At exit either manager may already be gone; none is made again for this.
+    if (tessel::Singleton<StatusManager>::Exists())
+        tessel::Singleton<StatusManager>::Instance().Clear();
+    if (tessel::Singleton<FormationManager>::Exists())
+        tessel::Singleton<FormationManager>::Instance().Clear();
 }
 
 bool ObjectManager::ObjectExists(int id)

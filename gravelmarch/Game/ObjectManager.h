@@ -81,7 +81,8 @@ public:
     // Returns the cell's id, or -1 when the id is refused or in use.
     int SpawnPowerCell(int cells, float x, float y, float z, int player, int id);
     void RemoveObject(int id);
-    // Deletes every object, empties every list and restarts ids at 0.
+    // Deletes every object, empties every list, restarts ids at 0 and ends every status and
+    // formation, which would otherwise go on naming the reused ids.
     void ClearAllObjects();
 
     bool ObjectExists(int id);
@@ -145,6 +146,8 @@ private:
     void UpdateObjects(float dt);
     void UpdateHeroes(float dt);
     void FreeDeferred();
+    // Ends what other managers keep under object ids (ClearAllObjects).
+    void ForgetObjectIds();
 
     std::map<int, IBaseObject*> m_objects;
     std::vector<IBaseObject*> m_energyNodes;

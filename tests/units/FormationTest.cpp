@@ -220,4 +220,13 @@ TEST_F(ServerFormationTest, AnEmptiedFormationGoesAtTheNextTickAndALostLeadersAt
     EXPECT_TRUE(Formations().GetFormations().empty());
 }
 
+TEST_F(ServerFormationTest, ClearingTheWorldEndsEveryFormation)
+{
+    Member("LINE_FORMATION");
+    Member("CIRCLE_FORMATION");
+    ASSERT_FALSE(Formations().GetFormations().empty());
+    World().ClearAllObjects();
+    EXPECT_TRUE(Formations().GetFormations().empty());
+}
+
 }  // namespace

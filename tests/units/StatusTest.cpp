@@ -69,6 +69,27 @@ TEST_F(StatusTest, HasteTriplesTheSpeedsForTenSecondsWithItsEffect)
         EXPECT_EQ(effect->followedPosition, nullptr);
 }
 
+// Ids start again at 0 after the world is cleared: a status of the old world must never reach the object that
+// takes its unit's id next.
+TEST_F(StatusTest, ClearingTheWorldEndsEveryStatusWithoutTouchingTheNextObjectOfTheId)
+{
+    for (int type : {Slow(), Haste()}) {
+        const int oldId = Unit()->GetObjectID();
+        Statuses().ApplyStatus(type, oldId);
+        ASSERT_EQ(Statuses().GetStatusCount(), 1u);
+        World().ClearAllObjects();
+        EXPECT_EQ(Statuses().GetStatusCount(), 0u);
+        ProbeUnit* next = AddUnit("CLASS_MELEE_UNIT", 1, Vector3());
+        ASSERT_EQ(next->GetObjectID(), oldId);
+        next->SetStatMaxSpeed(4.0f);
+        next->SetStatAcceleration(6.0f);
+        Advance(10.5);
+        EXPECT_FLOAT_EQ(next->GetStatMaxSpeed(), 4.0f) << type;
+        EXPECT_FLOAT_EQ(next->GetStatAcceleration(), 6.0f) << type;
+        World().ClearAllObjects();
+    }
+}
+
 TEST_F(StatusTest, OverlappingStatusesRestoreInTheOrderTheyEnd)
 {
     ProbeUnit* unit = Unit();
