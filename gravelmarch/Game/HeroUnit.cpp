@@ -212,7 +212,13 @@ void HeroUnit::Revive()
 {
     m_currentHealth = m_maxHealth;
     m_alive = true;
-    m_deathFrozen = false;
+    if (m_deathFrozen) {
+        // Revived before the freeze ran out (a revive fraction of 0, or a record saying so):
+        // nothing else would ever let it act again or lift it out of its death pose.
+        m_deathFrozen = false;
+        m_canAct = true;
+        PlayAnimation(0);
+    }
     if (IsOnClient() && !m_localHero)
         ShowAsOtherHero(true);
 }

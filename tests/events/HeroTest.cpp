@@ -209,6 +209,32 @@ TEST_F(HeroTest, WithNoReviveFractionTheAuthorityRevivesOnTheNextUpdate)
     EXPECT_TRUE(hero->IsAlive());
 }
 
+// However a hero comes back to life before its death freeze has ended (the authority at a revive fraction of 0, a
+// client told by a record), it can act at once, stands up from its death pose, and keeps acting after the freeze
+// would have ended.
+TEST_F(HeroTest, AHeroRevivedDuringItsDeathFreezeActsAgain)
+{
+    for (const bool onClient : {false, true}) {
+        RunLua("REVIVE_ENERGY_FRACTION = 0");
+        HeroUnit* hero = Spawn("ROBOT_QUADE", 1);
+        if (onClient)
+            SetLocalPlayer(0);
+        hero->Destroy();
+        Step(0.1f);
+        if (onClient)
+            hero->Revive();
+        ASSERT_TRUE(hero->IsAlive()) << onClient;
+        EXPECT_TRUE(hero->CanAct()) << onClient;
+        EXPECT_EQ(hero->GetAnimation(), 0) << onClient;
+        clock.StepSeconds(Enum("DEATH_DURATION") + 1);
+        Step(0.1f);
+        EXPECT_TRUE(hero->CanAct()) << onClient;
+        EXPECT_TRUE(hero->GetRenderNode()->visible) << onClient;
+        World().ClearAllObjects();
+        SetLocalPlayer(-1);
+    }
+}
+
 TEST_F(HeroTest, AClientRevivesOnlyWhenToldAndShowsTheHeroAgain)
 {
     HeroUnit* hero = Spawn("ROBOT_QUADE", 1);
