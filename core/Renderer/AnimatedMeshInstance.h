@@ -27,6 +27,14 @@ public:
     double AnimationStartTime() const { return m_startTime; }
     // The period of an animation set in seconds (1 until meshes carry their own).
     double AnimationPeriod(int) const { return 1.0; }
+    // True once the animation now playing has at most 0.1 s of its period left, so the unit and the
+    // hero switch away from an attack, a cast or a death in time for its last frame.
+    bool IsCurrentAnimationDone() const
+    {
+        return AnimationPeriod(m_current) <= m_time - m_startTime + kDoneSlackSeconds;
+    }
+
+    static constexpr double kDoneSlackSeconds = 0.1;
 
 private:
     AnimatedMesh* m_mesh = nullptr;

@@ -36,7 +36,6 @@ constexpr int kBloodSystem = 17;
 // Below this speed (either way) a skinned unit stands; above it, it walks.
 constexpr float kWalkSpeed = 0.1f;
 constexpr double kAnimationBlendSeconds = 0.2;
-constexpr double kAnimationDoneSlack = 0.1;
 
 ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
 
@@ -45,12 +44,6 @@ math::Vector3 Flat(const math::Vector3& v) { return math::Vector3(v.x, 0.0f, v.z
 math::Vector3 NormalisedOrZero(const math::Vector3& v)
 {
     return math::Vector3LengthSquared(v) > 0.0f ? math::Vector3Normalize(v) : v;
-}
-
-bool IsCurrentAnimationDone(const tessel::AnimatedMeshInstance& controller)
-{
-    const double playing = controller.CurrentTime() - controller.AnimationStartTime();
-    return controller.AnimationPeriod(controller.CurrentAnimation()) <= playing + kAnimationDoneSlack;
 }
 
 // Sound functions are content: a missing or failing one is reported and the death goes on.
@@ -338,12 +331,12 @@ void BaseUnit::UpdateAnimation(float dt)
             BlendAnimation(kIdleAnimation, kAnimationBlendSeconds);
         break;
     case kAttackAnimation:
-        if (IsCurrentAnimationDone(*m_animationController))
+        if (m_animationController->IsCurrentAnimationDone())
             PlayAnimation(kIdleAnimation);
         break;
     case kDeathAnimation:
         // The last pose of the death stays.
-        if (IsCurrentAnimationDone(*m_animationController))
+        if (m_animationController->IsCurrentAnimationDone())
             return;
         break;
     default:

@@ -22,12 +22,6 @@ namespace {
 constexpr int kUnreachable = INT_MAX;
 constexpr double kBlendSeconds = 0.3;
 
-bool IsAnimationDone(const tessel::AnimatedMeshInstance& controller)
-{
-    return controller.CurrentTime() - controller.AnimationStartTime() >=
-           controller.AnimationPeriod(controller.CurrentAnimation());
-}
-
 // A missing NUM_LEVELS reads -1: one level, and the table keeps its one entry.
 int LevelCount() { return std::max(1, tessel::GetLuaInt("NUM_LEVELS")); }
 
@@ -239,11 +233,11 @@ void HeroUnit::UpdateAnimation(float dt)
             BlendAnimation(0, kBlendSeconds);
         break;
     case 2:
-        if (!m_castEffect && IsAnimationDone(*controller))
+        if (!m_castEffect && controller->IsCurrentAnimationDone())
             BlendAnimation(moving ? 1 : 0, kBlendSeconds);
         break;
     case 3:
-        if (IsAnimationDone(*controller))
+        if (controller->IsCurrentAnimationDone())
             return;  // the last pose of the death stays
         break;
     default:

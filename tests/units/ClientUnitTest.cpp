@@ -64,6 +64,41 @@ TEST_F(ClientUnitTest, AFinishedDeathHoldsItsLastPose)
     EXPECT_EQ(controller->CurrentAnimation(), 3);
 }
 
+// Units and heroes share one rule for a finished animation: done with 0.1 s of the period left, so an attack or a
+// cast gives way, and a death pose is held, in time for the last frame.
+struct FinishCase {
+    const char* name;
+    int playing;
+    double played;
+    int expectedAnimation;
+    bool advances;
+};
+
+const FinishCase kFinishCases[] = {
+    {"an attack or cast well before its end plays on", 2, 0.85, 2, true},
+    {"an attack or cast within 0.1 s of its end gives way", 2, 0.95, 0, true},
+    {"a death well before its end plays on", 3, 0.85, 3, true},
+    {"a death within 0.1 s of its end holds its pose", 3, 0.95, 3, false},
+};
+
+TEST_F(ClientUnitTest, UnitsAndHeroesFinishAnAnimationWithTheSameSlack)
+{
+    for (const char* type : {"", "ROBOT_QUADE"}) {
+        for (const FinishCase& c : kFinishCases) {
+            BaseUnit* subject = *type ? AddTyped(type, 1, Vector3()) : unit;
+            ASSERT_NE(subject, nullptr) << type;
+            auto* animation = new tessel::AnimatedMeshInstance();
+            subject->SetAnimationController(animation);
+            subject->PlayAnimation(c.playing);
+            animation->Update(c.played);
+            const double before = animation->CurrentTime();
+            subject->UpdateAnimation(0.01f);
+            EXPECT_EQ(animation->CurrentAnimation(), c.expectedAnimation) << type << ": " << c.name;
+            EXPECT_EQ(animation->CurrentTime() != before, c.advances) << type << ": " << c.name;
+        }
+    }
+}
+
 TEST_F(ClientUnitTest, DeathBleedsPlaysTheDeathAndItsSounds)
 {
     RunLua("log = {}\n"
