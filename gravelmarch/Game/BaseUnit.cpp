@@ -217,13 +217,18 @@ void BaseUnit::PostRemovalEvents()
 
 void BaseUnit::UpdateSpinePosition()
 {
+    m_spinePosition = BonePosition("spineTop", GetPosition());
+}
+
+math::Vector3 BaseUnit::BonePosition(const char* bone, const math::Vector3& fallback) const
+{
     if (m_animationController == nullptr || m_renderNode == nullptr)
-        return;
-    const math::Matrix4* bone = m_animationController->GetBoneMatrix("spineTop");
-    if (bone == nullptr)
-        return;
-    const math::Matrix4 world = math::Matrix4Multiply(*bone, m_renderNode->GetTransform().GetWorldMatrix());
-    m_spinePosition = math::Vector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+        return fallback;
+    const math::Matrix4* matrix = m_animationController->GetBoneMatrix(bone);
+    if (matrix == nullptr)
+        return fallback;
+    const math::Matrix4 world = math::Matrix4Multiply(*matrix, m_renderNode->GetTransform().GetWorldMatrix());
+    return math::Vector3(world.m[3][0], world.m[3][1], world.m[3][2]);
 }
 
 void BaseUnit::AttackObject(int targetId)

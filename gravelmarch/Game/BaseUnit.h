@@ -129,7 +129,11 @@ public:
 protected:
     // The Lua integer DEATH_DURATION has passed since Destroy: drop the cells and leave the world.
     void PostRemovalEvents();
+    // Where the blood of a dying unit comes from: the spine bone, or the unit's own position when
+    // the unit has no skeleton or its skeleton no spine bone.
     void UpdateSpinePosition();
+    // The world position of a bone of the skeleton; the fallback without a skeleton or that bone.
+    math::Vector3 BonePosition(const char* bone, const math::Vector3& fallback) const;
     void StartDeathEffects();
 
     int m_attackDamage = 0;

@@ -253,19 +253,9 @@ void HeroUnit::UpdateWrists()
         m_faction != tessel::GetLuaInt("FACTION_ZOMBIE"))
         return;
     if (m_leftEmitter != nullptr)
-        m_leftWrist = BonePosition(*controller, "ltWrist", m_leftWrist);
+        m_leftWrist = BonePosition("ltWrist", m_leftWrist);
     if (m_rightEmitter != nullptr)
-        m_rightWrist = BonePosition(*controller, "rtWrist", m_rightWrist);
-}
-
-math::Vector3 HeroUnit::BonePosition(const tessel::AnimatedMeshInstance& controller, const char* bone,
-                                     const math::Vector3& fallback) const
-{
-    const math::Matrix4* matrix = controller.GetBoneMatrix(bone);
-    if (matrix == nullptr)
-        return fallback;
-    const math::Matrix4 world = math::Matrix4Multiply(*matrix, m_renderNode->GetTransform().GetWorldMatrix());
-    return math::Vector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+        m_rightWrist = BonePosition("rtWrist", m_rightWrist);
 }
 
 void HeroUnit::AddEnergy(float v)
@@ -372,13 +362,12 @@ void HeroUnit::SetCastEffect(bool on)
         }
     } else if (m_faction == tessel::GetLuaInt("FACTION_ZOMBIE")) {
         // Without a skeleton (or the bone) the wrists are taken at the hero's position.
-        tessel::AnimatedMeshInstance* controller = GetAnimationController();
         if (m_leftEmitter == nullptr) {
-            m_leftWrist = controller != nullptr ? BonePosition(*controller, "ltWrist", GetPosition()) : GetPosition();
+            m_leftWrist = BonePosition("ltWrist", GetPosition());
             m_leftEmitter = particles->SpawnEmitter(24, &m_leftWrist, &kNoDirection, true, false);
         }
         if (m_rightEmitter == nullptr) {
-            m_rightWrist = controller != nullptr ? BonePosition(*controller, "rtWrist", GetPosition()) : GetPosition();
+            m_rightWrist = BonePosition("rtWrist", GetPosition());
             m_rightEmitter = particles->SpawnEmitter(24, &m_rightWrist, &kNoDirection, true, false);
         }
     }

@@ -115,8 +115,6 @@ protected:
     void RetireCastEmitters();
     // A zombie hero's glowing wrists follow their bones (clients with a skeleton only).
     void UpdateWrists();
-    math::Vector3 BonePosition(const tessel::AnimatedMeshInstance& controller, const char* bone,
-                               const math::Vector3& fallback) const;
     bool IsOnClient() const;
     // Hides or shows the node of a hero that is not the local one.
     void ShowAsOtherHero(bool visible);

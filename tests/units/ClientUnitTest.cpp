@@ -121,6 +121,19 @@ TEST_F(ClientUnitTest, DeathBleedsPlaysTheDeathAndItsSounds)
     Step(0.1f);
 }
 
+// A skeleton without a spine bone: the blood comes from the unit, never from the origin, and follows the unit while
+// it lies dying.
+TEST_F(ClientUnitTest, BloodWithoutASpineBoneComesFromTheUnit)
+{
+    unit->Destroy();
+    ASSERT_NE(unit->GetBloodEmitter(), nullptr);
+    EXPECT_EQ(unit->GetSpinePosition(), Vector3(2, 0, 3));
+    EXPECT_EQ(unit->GetBloodEmitter()->GetPosition(), Vector3(2, 0, 3));
+    unit->SetNodePosition(Vector3(8, 0, -4));
+    unit->Update(0.1f);
+    EXPECT_EQ(unit->GetSpinePosition(), Vector3(8, 0, -4));
+}
+
 TEST_F(ClientUnitTest, ABrokenDeathSoundIsReportedAndTheDeathGoesOn)
 {
     RunLua("SFX_BLOODSPRAY1 = 40 SFX_BLOODSPRAY8 = 47\n"
