@@ -1,5 +1,6 @@
 #include "core/GUI/RendererGUIDrawing.h"
 
+#include "core/GUI/TextFit.h"
 #include "core/Renderer/Renderer.h"
 
 namespace tessel {
@@ -12,8 +13,15 @@ int RendererGUIDrawing::MeasureTextWidth(int, const std::string&) const { return
 
 int RendererGUIDrawing::MeasureTextHeight(int, const std::string&) const { return 0; }
 
-void RendererGUIDrawing::DrawText(int x, int y, const ColorRGBA& colour, const std::string& text, const DXRect&) {
-    if (renderer_) renderer_->DrawText(x, y, colour, text.c_str());
+// The renderer draws text unclipped, so the text is cut to the clip whole characters at a time.
+void RendererGUIDrawing::DrawText(int x, int y, const ColorRGBA& colour, const std::string& text,
+                                  const DXRect& clip) {
+    if (renderer_ == nullptr) return;
+    const int font = GetFont();
+    const int lineHeight = MeasureTextHeight(font, "|") / 2;
+    const std::string shown = FitTextToClip(text, x, y, lineHeight, clip,
+                                            [&](const std::string& s) { return MeasureTextWidth(font, s); });
+    if (!shown.empty()) renderer_->DrawText(x, y, colour, shown.c_str());
 }
 
 void RendererGUIDrawing::DrawLine2D(float, float, float, float, float, float, const ColorRGBA&) {}
