@@ -5,6 +5,7 @@
 #include "core/Input/DXInputManager.h"
 #include "core/Input/KeyCodes.h"
 #include "platform/window/Window.h"
+#include "support/Xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +21,15 @@ namespace {
 constexpr const char* kTitle = "gravelmarch input probe";
 constexpr unsigned kActionA = 0, kActionShiftZ = 1, kActionLeftPress = 2, kActionLeftRelease = 3;
 
-std::string RunAndRead(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    return output;
-}
-
 class XdotoolInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (run it under xvfb-run)";
-        ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is not installed";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        window = platform::CreatePlatformWindow();
         platform::WindowDesc desc;
         desc.title = kTitle;
         desc.width = 320;
         desc.height = 240;
-        ASSERT_TRUE(window->Create(desc, nullptr));
-        window->Show();
-        ASSERT_NE(window->NativeHandle(), nullptr);
+        window = testsupport::OpenXdotoolWindow(desc);
+        ASSERT_NE(window, nullptr);
         manager.Init(window.get(), 10);
         // Shared like the server's: an exclusive mouse would take the pointer from the other tests on this display.
         manager.SetMouseExclusive(false);
@@ -63,19 +48,9 @@ protected:
         window.reset();
     }
 
-    std::string FindWindow() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            RunFrame();
-            std::string id = RunAndRead(std::string("xdotool search --name '") + kTitle + "' 2>/dev/null | head -n1");
-            if (!id.empty()) return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return {};
-    }
+    std::string FindWindow() { return testsupport::FindWindowByTitle(kTitle, [this] { RunFrame(); }); }
 
-    void Xdotool(const std::string& arguments) {
-        ASSERT_EQ(std::system(("xdotool " + arguments + " > /dev/null 2>&1").c_str()), 0) << arguments;
-    }
+    void Xdotool(const std::string& arguments) { testsupport::Xdotool(arguments); }
 
     // One turn of the program's loop: drain the window's messages, then read the devices.
     void RunFrame() {
