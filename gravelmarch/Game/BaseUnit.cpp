@@ -3,6 +3,7 @@
 #include "core/LuaEnv.h"
 #include "core/LuaLookup.h"
 #include "core/Math/Matrix4.h"
+#include "core/Math/Random.h"
 #include "core/Renderer/AnimatedMeshInstance.h"
 #include "core/Renderer/ModelNode.h"
 #include "core/Renderer/ParticleEmitter.h"
@@ -272,7 +273,7 @@ void BaseUnit::StartDeathEffects()
     lua_pop(lua.GetState(), 1);
     if (!soundDefined || high < low)
         return;
-    const int sound = std::rand() % (high - low + 1) + low;
+    const int sound = math::Rand() % (high - low + 1) + low;
     const math::Vector3 position = GetPosition();
     CallSoundFunction("emit3D", sound, position, position);
     CallSoundFunction("PlayUnitDeathSound", m_type);

@@ -2,6 +2,7 @@
 
 #include "core/Audio/AudioManager.h"
 #include "core/LuaLookup.h"
+#include "core/Math/Random.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/ObjectManager.h"
 #include "core/Renderer/ParticleEmitter.h"
@@ -58,7 +59,7 @@ void EnergyNode::StartFountainSound()
     // A sound family the scripts did not load plays nothing.
     if (first < 0 || last < first || m_emitter == nullptr)
         return;
-    m_fountainSound = std::rand() % (last - first + 1) + first;
+    m_fountainSound = math::Rand() % (last - first + 1) + first;
     tessel::Singleton<tessel::AudioManager>::Instance().PlaySound3D(m_fountainSound, m_emitter->GetPosition(),
                                                                     m_emitter->GetDirection(), 1);
 }
