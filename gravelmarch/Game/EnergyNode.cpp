@@ -8,7 +8,6 @@
 #include "core/Renderer/ParticleEmitter.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
 
-#include <cstdlib>
 
 EnergyNode::EnergyNode()
 {
