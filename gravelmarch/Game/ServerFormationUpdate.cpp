@@ -1,6 +1,7 @@
 #include "gravelmarch/Game/ServerFormationUpdate.h"
 
 #include "core/LuaLookup.h"
+#include "core/Renderer/RenderNode.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/BaseUnit.h"
 #include "gravelmarch/Game/FormationManager.h"
@@ -36,15 +37,19 @@ void Place(FormationSlot& slot, const math::Vector3& p)
     slot.z = p.z;
 }
 
-// The axes of a unit leader are its own; any other leader (a structure) has the world's.
+// A unit leader's axes are its own right and forward axes. A structure answers a zero forward axis,
+// which would put the first skirmisher at the structure's centre and stack the phalanx's ranks on
+// one another, so its node's axes stand in for it (the world's without a node).
 LeaderFrame FrameOf(const IBaseObject& leader)
 {
-    LeaderFrame frame{leader.GetPosition(), math::Vector3(1.0f, 0.0f, 0.0f), leader.GetAtVector()};
     if (const BaseUnit* unit = BaseUnit::AsUnit(&leader))
-        frame.right = unit->GetRightVector();
-    else
-        frame.forward = math::Vector3(0.0f, 0.0f, 1.0f);
-    return frame;
+        return LeaderFrame{leader.GetPosition(), unit->GetRightVector(), unit->GetAtVector()};
+    const tessel::RenderNode* node = leader.GetRenderNode();
+    if (node == nullptr)
+        return LeaderFrame{leader.GetPosition(), math::Vector3(1.0f, 0.0f, 0.0f), math::Vector3(0.0f, 0.0f, 1.0f)};
+    const math::Transform& axes = node->GetTransform();
+    return LeaderFrame{leader.GetPosition(), math::Vector3Normalize(axes.GetRight()),
+                       math::Vector3Normalize(axes.GetLook())};
 }
 
 void PlaceByType(FormationSlot& slot, int type, const LeaderFrame& f, float s, TypeCounters& counters)

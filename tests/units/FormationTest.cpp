@@ -188,6 +188,43 @@ TEST_F(ServerFormationTest, ATurnedLeaderTurnsItsFormation)
     ExpectSlots(Slots(), {leader->GetPosition() + Vector3(10, 0, 0)}, "turned");
 }
 
+// A structure leads its defenders along its own axes as a unit does: ahead is where it faces, never its centre.
+TEST_F(ServerFormationTest, AStructureLeadsAlongItsOwnAxes)
+{
+    const int base = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(30, 0, 30), -1);
+    ASSERT_NE(base, -1);
+    const struct {
+        Vector3 facing;
+        std::vector<Vector3> skirmish;  // two skirmishers, from the structure
+        std::vector<Vector3> phalanx;   // four phalanx members
+    } cases[] = {
+        {Vector3(0, 0, 1), {{0, 0, 10}, {-5, 0, 5}}, {{2.5f, 0, -5}, {-2.5f, 0, -5}, {2.5f, 0, -10}, {-2.5f, 0, -10}}},
+        {Vector3(1, 0, 0), {{10, 0, 0}, {5, 0, 5}}, {{-5, 0, -2.5f}, {-5, 0, 2.5f}, {-10, 0, -2.5f}, {-10, 0, 2.5f}}},
+    };
+    for (const auto& c : cases) {
+        World().AccessObject(base)->SetFacing(c.facing);
+        for (const char* type : {"SKIRMISH_FORMATION", "PHALANX_FORMATION"}) {
+            Formations().Clear();
+            const bool skirmish = type[0] == 'S';
+            const std::size_t count = skirmish ? 2 : 4;
+            for (std::size_t i = 0; i < count; ++i) {
+                ProbeUnit* member = AddUnit("CLASS_MELEE_UNIT", 0, Vector3(-50, 0, -50));
+                member->SetDefendID(base);
+                member->SetFormationType(Enum(type));
+                Formations().AddToFormation(base, member->GetObjectID());
+            }
+            Formations().UpdateFormations();
+            std::vector<Vector3> slots;
+            for (const FormationSlot& slot : Formations().GetFormations()[base])
+                slots.emplace_back(slot.x, slot.y, slot.z);
+            std::vector<Vector3> expected;
+            for (const Vector3& offset : skirmish ? c.skirmish : c.phalanx)
+                expected.push_back(Vector3(30, 0, 30) + offset);
+            ExpectSlots(slots, expected, type);
+        }
+    }
+}
+
 TEST_F(ServerFormationTest, DeadAndDepartedMembersLoseTheirSlots)
 {
     ProbeUnit* first = Member("LINE_FORMATION");
