@@ -3,6 +3,7 @@
 #include "core/Bindings/EngineBindings.h"
 #include "core/LuaEnv.h"
 #include "core/Renderer/RenderNodeFactory.h"
+#include "core/ResourceManager.h"
 #include "core/ScriptLoader.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/EventManager.h"
@@ -13,6 +14,9 @@
 bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::Renderer* renderer)
 {
     tessel::Singleton<tessel::LuaEnv>::Instance();
+    // Singletons go at exit in reverse order of their making: the resource cache is made before the
+    // node factory and the registry, whose meshes and objects give their shared resources back to it.
+    tessel::Singleton<tessel::ResourceManager>::Instance();
     tessel::RegisterEngineLuaBindings();
     RegisterGameClasses();
     tessel::Singleton<tessel::RenderNodeFactory>::Instance().Init("../Scripts/Objects/");
