@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +16,29 @@ namespace {
 
 std::string Image(const BitStream& stream) { return ToHex(stream.GetData(), stream.GetByteCount()); }
 
+// Writes zero bits up to the cursor. A write the stream drops (one past its capacity) fails the test at once
+// instead of looping for ever.
 void AdvanceTo(BitStream& stream, uint32_t cursor) {
-  while (stream.GetCursor() < cursor) stream.WriteBits(0, std::min<uint32_t>(32, cursor - stream.GetCursor()));
+  while (stream.GetCursor() < cursor) {
+    const uint32_t before = stream.GetCursor();
+    stream.WriteBits(0, std::min<uint32_t>(32, cursor - before));
+    if (stream.GetCursor() == before) {
+      ADD_FAILURE() << "the stream dropped a write at bit " << before << " on the way to bit " << cursor;
+      return;
+    }
+  }
 }
 
 }  // namespace
+
+TEST(BitStreamTest, TheAdvanceHelperFailsOnADroppedWriteInsteadOfHanging) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        BitStream stream;
+        AdvanceTo(stream, BitStream::kCapacityBits + 8);
+      },
+      "dropped a write");
+}
 
 TEST(BitStreamTest, NewStream) {
   BitStream stream;

@@ -132,6 +132,27 @@ TEST(PacketBufferTest, ReadersAtTheCapacityReturnZeroAndStay) {
   EXPECT_EQ(buffer.GetCursor(), PacketBuffer::kCapacity);
 }
 
+// With fewer than 4 bytes left, a string's or blob's length field itself cannot be read: the reader gets "" (or an
+// empty stream) and the cursor stays where it was, whatever those last bytes hold.
+TEST(PacketBufferTest, AnUnreadableLengthReadsEmptyAndLeavesTheCursor) {
+  Bytes full(PacketBuffer::kCapacity, 0x7F);
+  for (uint32_t left = 0; left < 4; ++left) {
+    const uint32_t start = PacketBuffer::kCapacity - left;
+    PacketBuffer text = FromBytes(full);
+    for (uint32_t i = 0; i < start; ++i) text.ReadByte();
+    EXPECT_EQ(text.ReadString(), "") << left << " bytes left";
+    EXPECT_EQ(text.GetCursor(), start) << left << " bytes left";
+
+    PacketBuffer blob = FromBytes(full);
+    for (uint32_t i = 0; i < start; ++i) blob.ReadByte();
+    BitStream out;
+    out.WriteInt(99);
+    blob.ReadBlob(out);
+    EXPECT_EQ(out.GetByteCount(), 0u) << left << " bytes left";
+    EXPECT_EQ(blob.GetCursor(), start) << left << " bytes left";
+  }
+}
+
 // A length that runs past the buffer gives "" (or an empty stream) and leaves nothing to read.
 TEST(PacketBufferTest, LengthsRunningPastTheBufferAreRefused) {
   const char* kLengths[] = {"FF FF FF FF", "00 00 05 6A", "00 00 05 6E", "80 00 00 00"};
