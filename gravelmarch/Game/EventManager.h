@@ -59,6 +59,8 @@ public:
     void SetMessageHandler(WorldMessageSink* handler) { m_handler = handler; }
     WorldMessageSink* GetMessageHandler() const { return m_handler; }
     void SetSpellCasting(SpellCasting casting) { m_spellCasting = std::move(casting); }
+    // A client casts what the server sent on through the same hook.
+    const SpellCasting& GetSpellCasting() const { return m_spellCasting; }
     void SetFormationFiling(FormationFiling filing) { m_formationFiling = std::move(filing); }
     const FormationFiling& GetFormationFiling() const { return m_formationFiling; }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "tests/support/CloseLuaAtExit.h"
+
 namespace sessiontest {
 
 int RecordingKind::destroyed = 0;
@@ -19,15 +21,7 @@ namespace {
 
 // The program's Lua state stays open to the end by design; the tests close it, so that a leak
 // checker sees only leaks of the code under test.
-class CloseLuaAtExit : public ::testing::Environment {
- public:
-  void TearDown() override {
-    tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
-    if (lua.IsInitialised()) lua.Close();
-  }
-};
-
-const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new CloseLuaAtExit);
+const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new testsupport::CloseLuaAtExit);
 
 }  // namespace
 

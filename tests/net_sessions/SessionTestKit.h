@@ -18,21 +18,14 @@
 #include "core/Network/ServerConnection.h"
 #include "core/Singleton.h"
 #include "platform/net/Socket.h"
+#include "tests/support/WaitUntil.h"
 
 namespace sessiontest {
 
 namespace pn = platform::net;
 
 // Polls cond until it holds or about three seconds have passed; the result says which.
-template <class Condition>
-bool WaitUntil(Condition cond) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return cond();
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 inline tessel::LuaEnv& Lua() {
   tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();

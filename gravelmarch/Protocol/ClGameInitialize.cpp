@@ -1,0 +1,6 @@
+#include "gravelmarch/Protocol/ClGameInitialize.h"
+
+bool ClGameInitialize::Send()
+{
+    return WriteClientIdPayload() != nullptr && SendPrepared();
+}

@@ -1,0 +1,39 @@
+#include "gravelmarch/Protocol/LobbyListsPayload.h"
+
+#include <cstdint>
+
+#include "core/Network/PacketBuffer.h"
+
+namespace {
+
+void WriteList(tessel::PacketBuffer& payload, const std::vector<std::string>& names)
+{
+    payload.WriteByte(static_cast<std::uint8_t>(names.size()));
+    for (const std::string& name : names)
+        payload.WriteString(name);
+}
+
+std::vector<std::string> ReadList(tessel::PacketBuffer& payload)
+{
+    const int count = static_cast<std::int8_t>(payload.ReadByte());
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(payload.ReadString());
+    return names;
+}
+
+}  // namespace
+
+void LobbyListsPayload::Write(tessel::PacketBuffer& payload) const
+{
+    WriteList(payload, levelNames);
+    WriteList(payload, factionNames);
+}
+
+LobbyListsPayload LobbyListsPayload::Read(tessel::PacketBuffer& payload)
+{
+    LobbyListsPayload lists;
+    lists.levelNames = ReadList(payload);
+    lists.factionNames = ReadList(payload);
+    return lists;
+}
