@@ -77,6 +77,7 @@ void ObjectManager::SetRenderer(tessel::Renderer* renderer)
         m_particles = m_ownParticles.get();
     }
     m_particles->SetScene(m_scene);
+    m_particles->Init(renderer);
 }
 
 bool ObjectManager::ClaimId(int& id)

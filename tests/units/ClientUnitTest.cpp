@@ -113,7 +113,7 @@ TEST_F(ClientUnitTest, DeathBleedsPlaysTheDeathAndItsSounds)
     EXPECT_TRUE(Events().GetPostedEvents().empty());
     tessel::ParticleEmitter* blood = unit->GetBloodEmitter();
     ASSERT_NE(blood, nullptr);
-    EXPECT_EQ(blood->systemIndex, 17);
+    EXPECT_EQ(blood->systemId, 17);  // the blood effect's definition
     EXPECT_EQ(blood->followedPosition, &unit->GetSpinePosition());
     // The unit leaves (a snapshot says so): the blood stops reading it.
     World().RemoveObject(unit->GetObjectID());

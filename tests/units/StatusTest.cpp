@@ -56,7 +56,7 @@ TEST_F(StatusTest, HasteTriplesTheSpeedsForTenSecondsWithItsEffect)
     ASSERT_NE(haste, nullptr);
     tessel::ParticleEmitter* effect = haste->GetEmitter();
     if (effect != nullptr) {
-        EXPECT_EQ(effect->systemIndex, StatusHaste::kEffectSystem);
+        EXPECT_EQ(effect->systemId, StatusHaste::kEffectSystem);
         EXPECT_EQ(effect->followedPosition, &haste->GetFollowedPosition());
     }
     unit->SetNodePosition(Vector3(9, 0, 9));

@@ -2,6 +2,7 @@
 
 #include "core/LuaEnv.h"
 #include "core/LuaLookup.h"
+#include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/Scene.h"
 #include "core/ScriptLoader.h"
 #include "core/Singleton.h"
@@ -78,6 +79,7 @@ void WorldFixture::SetUp()
     }
     World().ClearAllObjects();
     Events().ClearEvents();
+    World().GetParticleSystemManager()->RecordSpawns(true);
     SetLocalPlayer(-1);
     for (int player = 0; player < ObjectManager::kPlayerSlots; ++player)
         World().TakeUnderAttack(player);

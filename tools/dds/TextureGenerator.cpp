@@ -1,6 +1,7 @@
 // Writes the engine's own textures into a media folder: gm_texture_generator <media folder>.
 #include "ControlSheet.h"
 #include "CursorArt.h"
+#include "ParticleArt.h"
 #include "platform/gfx/DdsWriter.h"
 
 #include <iostream>
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
     std::string folder = std::string(argv[1]) + "/";
     bool ok = Write(texgen::DrawCursor(), folder + "cursor.dds");
     ok = Write(texgen::DrawControlSheet(), folder + "commoncontrols.dds") && ok;
+    ok = Write(texgen::DrawParticleAtlas(), folder + "Effects/particles.dds") && ok;
+    ok = Write(texgen::DrawBlobShadow(), folder + "Effects/blobshadow.dds") && ok;
     return ok ? 0 : 1;
 }
