@@ -6,7 +6,6 @@ Node::Node() : transform(new math::Transform()) {}
 
 Node::~Node()
 {
-    delete capsule;
     delete transform;
 }
 
@@ -16,14 +15,6 @@ void Node::OnCollision(int otherId)
         return;
     firstCollider = otherId;
     collided = true;
-}
-
-void Node::SetCapsule(const math::Capsule& value)
-{
-    if (capsule == nullptr)
-        capsule = new math::Capsule();
-    *capsule = value;
-    boundsKind = kCapsuleBounds;
 }
 
 void Node::SetPosition(const math::Vector3& position)

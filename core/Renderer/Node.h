@@ -2,15 +2,15 @@
 // The base of everything placed in the scene: a transform, optional collision bounds and the
 // flags the culling, picking, clamping and collision passes read.
 // The game world writes the id (its object id), the weight and the next-in-cell link.
-#include "core/Math/Capsule.h"
 #include "core/Math/Transform.h"
 #include "core/Math/Vector3.h"
+#include "core/Renderer/NodeBounds.h"
 
 namespace tessel {
 
 class Node {
 public:
-    enum BoundsKind { kNoBounds = 0, kCapsuleBounds = 1 };
+    enum BoundsKind { kNoBounds = NodeBounds::kNone, kCapsuleBounds = NodeBounds::kCapsule };
 
     Node();
     virtual ~Node();
@@ -21,9 +21,10 @@ public:
     // Keeps the id of the first node met since the collided flag was last cleared.
     virtual void OnCollision(int otherId);
 
-    void SetCapsule(const math::Capsule& capsule);
+    void SetCapsule(const math::Capsule& capsule) { bounds.Set(capsule); }
     // The capsule bounds (in the node's own coordinates), null when the node has other bounds or none.
-    const math::Capsule* GetCapsule() const { return boundsKind == kCapsuleBounds ? capsule : nullptr; }
+    const math::Capsule* GetCapsule() const { return bounds.Get<math::Capsule>(); }
+    int GetBoundsKind() const { return bounds.GetKind(); }
 
     void SetWeight(float value) { weight = value; }
     void SetClampOffset(float value) { clampOffset = value; }
@@ -38,8 +39,7 @@ public:
     math::Vector3 groundNormal{0.0f, 1.0f, 0.0f};
     int id = -1;
     int firstCollider = -1;
-    int boundsKind = kNoBounds;
-    math::Capsule* capsule = nullptr;
+    NodeBounds bounds;
     math::Transform* transform;
     float weight = 0.0f;
     float clampOffset = 0.0f;

@@ -14,7 +14,7 @@ using DrawCallback = void (*)(Renderer*, RenderNode*);
 class RenderNode : public Node {
 public:
     // Kinds that pick the default draw callback; a plain node draws nothing unless given one.
-    enum Kind { kStaticMesh = 0, kSkinnedMesh = 1, kPlain = 3, kScreenSprite = 5, kBillboard = 6 };
+    enum Kind { kStaticMesh = 0, kSkinnedMesh = 1, kPlain = 3, kScreenSprite = 5, kBillboard = 6, kTerrain = 7 };
 
     RenderNode() = default;
     ~RenderNode() override = default;

@@ -1,6 +1,10 @@
 #include "core/Renderer/Scene.h"
 
+#include "core/Renderer/CollisionResolver.h"
 #include "core/Renderer/Node.h"
+#include "core/Renderer/ScenePicker.h"
+#include "core/Renderer/Terrain.h"
+#include "core/Renderer/TerrainNode.h"
 
 #include <algorithm>
 
@@ -34,30 +38,59 @@ bool Scene::Contains(const Node* node) const
     return std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
 }
 
-bool Scene::ClampNode(Node*)
+Terrain* Scene::GetTerrain() const
 {
-    return false;
+    return m_terrainNode != nullptr ? m_terrainNode->terrain : nullptr;
+}
+
+bool Scene::ClampNode(Node* node)
+{
+    Terrain* terrain = GetTerrain();
+    return terrain != nullptr && node != nullptr && terrain->ClampNode(*node);
 }
 
 void Scene::ClampAllNodes()
 {
     ++m_clampPasses;
+    if (Terrain* terrain = GetTerrain()) {
+        for (Node* node : m_clamped)
+            terrain->ClampNode(*node);
+    }
 }
 
 void Scene::ResolveCollisions()
 {
     ++m_collisionPasses;
-    if (!m_dirty)
-        return;
-    m_collidable.clear();
-    m_clamped.clear();
-    for (Node* node : m_nodes) {
-        if (node->collidable)
-            m_collidable.push_back(node);
-        if (node->clamped)
-            m_clamped.push_back(node);
+    if (m_dirty) {
+        m_collidable.clear();
+        m_clamped.clear();
+        for (Node* node : m_nodes) {
+            if (node->collidable)
+                m_collidable.push_back(node);
+            if (node->clamped)
+                m_clamped.push_back(node);
+        }
+        m_dirty = false;
     }
-    m_dirty = false;
+    CollisionResolver::Resolve(m_collidable, m_grid);
+}
+
+std::vector<int> Scene::PickNodes(const math::Ray& ray, const math::Vector3& from) const
+{
+    return ScenePicker::PickNodes(m_nodes, ray, from);
+}
+
+bool Scene::PickGround(const math::Ray& ray, const math::Vector3& from, math::Vector3& out) const
+{
+    return ScenePicker::PickGround(GetTerrain(), ray, from, out);
+}
+
+std::vector<int> Scene::SelectInRect(const math::Vector3& rectMin, const math::Vector3& rectMax,
+                                     math::Camera* camera, const math::Viewport& viewport) const
+{
+    if (camera == nullptr)
+        return {};
+    return ScenePicker::SelectInRect(m_nodes, rectMin, rectMax, *camera, viewport);
 }
 
 }  // namespace tessel

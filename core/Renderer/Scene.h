@@ -1,15 +1,24 @@
 #pragma once
 // The flat set of nodes in the world. Owners add and remove their nodes; the scene keeps bare
 // pointers, so a node must be removed before it is destroyed.
-// This form keeps the lists and counts the per-frame passes; terrain clamping and the collision
-// response come with the terrain and the collision tests.
+// The scene sets clamped nodes onto its terrain, keeps colliding nodes apart and answers picks.
+#include "core/Math/Ray.h"
+#include "core/Math/Vector3.h"
+#include "core/Math/Viewport.h"
+
 #include <vector>
+
+namespace math {
+class Camera;
+}
 
 namespace tessel {
 
 class Atmosphere;
 class Node;
 class OccupancyGrid;
+class Terrain;
+class TerrainNode;
 
 class Scene {
 public:
@@ -22,11 +31,25 @@ public:
     bool RemoveNode(Node* node);
     bool Contains(const Node* node) const;
 
-    // Keeps a clamped node on the terrain; false without a terrain.
+    // Sets a node onto the terrain; false without a terrain, or where the node finds no ground.
     bool ClampNode(Node* node);
     void ClampAllNodes();
     // Keeps colliding nodes apart, taking candidates from the occupancy grid.
     void ResolveCollisions();
+
+    // The ids of the pickable nodes the ray meets, nearest to `from` first.
+    std::vector<int> PickNodes(const math::Ray& ray, const math::Vector3& from) const;
+    // The ground point under the ray nearest to `from`; false without a terrain or a hit.
+    bool PickGround(const math::Ray& ray, const math::Vector3& from, math::Vector3& out) const;
+    // The ids, in list order, of the pickable nodes inside a screen rectangle (pixels, z 1.0).
+    std::vector<int> SelectInRect(const math::Vector3& rectMin, const math::Vector3& rectMax, math::Camera* camera,
+                                  const math::Viewport& viewport) const;
+
+    // The level's ground node (not owned); null takes it away.
+    void SetTerrain(TerrainNode* node) { m_terrainNode = node; }
+    TerrainNode* GetTerrainNode() const { return m_terrainNode; }
+    // The terrain of the ground node, or null.
+    Terrain* GetTerrain() const;
 
     void SetOccupancyGrid(OccupancyGrid* grid) { m_grid = grid; }
     OccupancyGrid* GetOccupancyGrid() const { return m_grid; }
@@ -44,6 +67,7 @@ private:
     std::vector<Node*> m_clamped;
     bool m_dirty = true;
     OccupancyGrid* m_grid = nullptr;
+    TerrainNode* m_terrainNode = nullptr;
     Atmosphere* m_atmosphere = nullptr;
     int m_clampPasses = 0;
     int m_collisionPasses = 0;
