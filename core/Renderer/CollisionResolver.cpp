@@ -45,6 +45,16 @@ math::OrientedRect WorldRect(Node& node, const math::OrientedRect& rect)
     return placed;
 }
 
+// Capsules whose bounding spheres stay apart cannot touch. Most candidates in the cells around a node are that
+// far, and this spares them the search for the closest points of the two axes.
+bool MayTouch(const math::Capsule& a, const math::Capsule& b)
+{
+    const float reachA = 0.5f * math::DistBetweenVecs(a.p0, a.p1) + a.radius;
+    const float reachB = 0.5f * math::DistBetweenVecs(b.p0, b.p1) + b.radius;
+    const float reach = reachA + reachB;
+    return math::Vector3DistanceSquared((a.p0 + a.p1) * 0.5f, (b.p0 + b.p1) * 0.5f) <= reach * reach;
+}
+
 }  // namespace
 
 void CollisionResolver::Resolve(const std::vector<Node*>& collidable, const OccupancyGrid* grid)
@@ -81,7 +91,8 @@ void CollisionResolver::Collide(Node& a, Node& b)
     if (const math::Capsule* capsule = a.bounds.Get<math::Capsule>()) {
         const math::Capsule placed = PlacedCapsule(a, *capsule);
         if (const math::Capsule* other = b.bounds.Get<math::Capsule>()) {
-            touching = math::IntersectCapsuleCapsule(placed, PlacedCapsule(b, *other), normal, depth);
+            const math::Capsule placedB = PlacedCapsule(b, *other);
+            touching = MayTouch(placed, placedB) && math::IntersectCapsuleCapsule(placed, placedB, normal, depth);
             shared = true;
         } else if (const math::Sphere* sphere = b.bounds.Get<math::Sphere>()) {
             touching = math::IntersectSphereCapsule(placed, PlacedSphere(b, *sphere), normal, depth);
