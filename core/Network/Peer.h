@@ -24,6 +24,9 @@ struct Peer {
   uint8_t index = 0;
   PeerState state = PeerState::Unset;
   Timer timer;  // restarted when a client is accepted
+  // Set once the client registered with the lobby; a connection that never does is closed after
+  // a while, so silent connections cannot hold both slots.
+  bool registered = false;
 };
 
 }  // namespace tessel

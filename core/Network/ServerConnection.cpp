@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "core/Network/Network.h"
 #include "platform/net/Socket.h"
@@ -71,6 +72,7 @@ bool ServerConnection::AddPeer(const Address& address, pn::SocketHandle socket) 
     peer.channel.Adopt(socket);
     peer.address = address;
     peer.state = PeerState::Connected;
+    peer.registered = false;
     peer.timer.Reset();
     ++connectedCount_;
     return true;
@@ -144,8 +146,22 @@ pn::Address ServerConnection::GetPeerAddress(int8_t index) const {
   return IsValidIndex(index) ? peers_[index].address : Address{};
 }
 
+void ServerConnection::SetPeerRegistered(int8_t index) {
+  if (IsValidIndex(index) && peers_[index].state != PeerState::Free) peers_[index].registered = true;
+}
+
+bool ServerConnection::IsPeerRegistered(int8_t index) const {
+  return IsValidIndex(index) && peers_[index].state != PeerState::Free && peers_[index].registered;
+}
+
+double ServerConnection::GetPeerSeconds(int8_t index) const {
+  if (!IsValidIndex(index) || peers_[index].state == PeerState::Free) return 0.0;
+  return peers_[index].timer.GetElapsedSeconds();
+}
+
 void ServerConnection::FreePeer(Peer& peer) {
   peer.state = PeerState::Free;
+  peer.registered = false;
   peer.name.clear();
   peer.channel.Close();
   peer.address = Address{};
@@ -170,14 +186,24 @@ void ServerConnection::CloseAllPeers() {
   connectedCount_ = 0;
 }
 
-std::vector<int8_t> ServerConnection::DisconnectLostPeers() {
-  std::vector<int8_t> lost;
+std::vector<int8_t> ServerConnection::DisconnectPeersWhere(const std::function<bool(const Peer&)>& condition) {
+  std::vector<int8_t> closed;
   for (int i = 0; i < kPeerCount; ++i) {
-    if (peers_[i].state != PeerState::Lost) continue;
+    if (!condition(peers_[i])) continue;
     DisconnectPeer(static_cast<int8_t>(i));
-    lost.push_back(static_cast<int8_t>(i));
+    closed.push_back(static_cast<int8_t>(i));
   }
-  return lost;
+  return closed;
+}
+
+std::vector<int8_t> ServerConnection::DisconnectLostPeers() {
+  return DisconnectPeersWhere([](const Peer& peer) { return peer.state == PeerState::Lost; });
+}
+
+std::vector<int8_t> ServerConnection::DisconnectUnregisteredPeers(double seconds) {
+  return DisconnectPeersWhere([seconds](const Peer& peer) {
+    return peer.state == PeerState::Connected && !peer.registered && peer.timer.GetElapsedSeconds() >= seconds;
+  });
 }
 
 }  // namespace tessel

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,20 @@ class ServerConnection : public Connection {
   std::string GetPeerName(int8_t index) const;
   // Address of the client in a slot (zero when free).
   Address GetPeerAddress(int8_t index) const;
+  // Registration is the lobby's business; the slot keeps the mark until it is freed.
+  void SetPeerRegistered(int8_t index);
+  bool IsPeerRegistered(int8_t index) const;
+  // Seconds since the client in the slot was accepted (0 for a free slot).
+  double GetPeerSeconds(int8_t index) const;
 
   // Frees a slot that is not free: its stream is closed (what was queued is flushed first).
   void DisconnectPeer(int8_t index);
   void CloseAllPeers();
   // Disconnects every Lost slot and returns their indices.
   std::vector<int8_t> DisconnectLostPeers();
+  // Disconnects every connected slot whose client has not registered within the given seconds of
+  // being accepted, and returns their indices.
+  std::vector<int8_t> DisconnectUnregisteredPeers(double seconds);
 
   // Slots that are Connected or Lost.
   int GetConnectedCount() const { return connectedCount_; }
@@ -88,6 +97,7 @@ class ServerConnection : public Connection {
   static bool IsValidIndex(int index) { return index >= 0 && index < kPeerCount; }
   bool Fail(const std::string& what, int error);
   void FreePeer(Peer& peer);
+  std::vector<int8_t> DisconnectPeersWhere(const std::function<bool(const Peer&)>& condition);
 
   std::array<Peer, kPeerCount> peers_;
   int connectedCount_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionTestKit.h"
+#include "platform/clock.h"
 
 using sessiontest::LoopbackServer;
 using sessiontest::MakePacket;
@@ -213,6 +214,39 @@ TEST_F(ServerSlots, PeerNamesAndSetPeerConnected) {
   server_.SetPeerConnected(1);            // only a slot never set up would change
   EXPECT_EQ(server_.GetPeerState(1), PeerState::Free);
   EXPECT_EQ(server_.GetConnectedCount(), 1);
+}
+
+TEST_F(ServerSlots, TheRegistrationMarkGoesWithTheClientThatEarnedIt) {
+  auto first = NewJoinedClient();
+  EXPECT_FALSE(server_.IsPeerRegistered(0));
+  server_.SetPeerRegistered(0);
+  EXPECT_TRUE(server_.IsPeerRegistered(0));
+  server_.DisconnectPeer(0);
+  EXPECT_FALSE(server_.IsPeerRegistered(0));
+  server_.SetPeerRegistered(0);  // a free slot cannot be marked
+  auto next = NewJoinedClient();
+  EXPECT_FALSE(server_.IsPeerRegistered(0));
+  server_.SetPeerRegistered(-1);
+  server_.SetPeerRegistered(2);
+  EXPECT_FALSE(server_.IsPeerRegistered(2));
+}
+
+TEST_F(ServerSlots, OnlyConnectionsThatHaveNotRegisteredInTimeAreDisconnected) {
+  platform::ManualClock clock;
+  auto registered = NewJoinedClient();
+  auto silent = NewJoinedClient();
+  server_.SetPeerRegistered(0);
+  clock.StepSeconds(4.0);
+  EXPECT_DOUBLE_EQ(server_.GetPeerSeconds(1), server_.GetPeerSeconds(0));
+  EXPECT_GT(server_.GetPeerSeconds(1), 3.99);
+  EXPECT_TRUE(server_.DisconnectUnregisteredPeers(5.0).empty());
+  clock.StepSeconds(1.5);
+  EXPECT_EQ(server_.DisconnectUnregisteredPeers(5.0), std::vector<int8_t>{1});
+  EXPECT_EQ(server_.GetPeerState(1), PeerState::Free);
+  EXPECT_EQ(server_.GetPeerState(0), PeerState::Connected);
+  EXPECT_EQ(server_.GetConnectedCount(), 1);
+  EXPECT_EQ(server_.GetPeerSeconds(1), 0.0);
+  EXPECT_TRUE(RefusedAndClosed(*silent));  // its stream was closed
 }
 
 TEST_F(ServerSlots, ThousandJoinAndLeaveCyclesLeaveNoDescriptorOpen) {

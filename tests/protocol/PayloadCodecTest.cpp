@@ -3,6 +3,7 @@
 // reader makes of short, long or negative counts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ProtocolTestKit.h"
@@ -168,6 +169,12 @@ struct FitCase {
     size_t limit;
     const char* expected;
 };
+
+// Tests are listed by the case's name.
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
 
 class FitTextCases : public ::testing::TestWithParam<FitCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,12 @@ struct EchoCase {
     const char* eventValues;  // "a b c" as ValueText gives them
     int casts;
 };
+
+// Tests are listed by the case's name.
+void PrintTo(const EchoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OrderKindsFromTheServer : public ReceivedKinds, public ::testing::WithParamInterface<EchoCase> {};
 
@@ -233,6 +240,12 @@ struct LobbyStateCase {
     bool applied;
 };
 
+// Tests are listed by the case's name.
+void PrintTo(const LobbyStateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LobbyStateCounts : public ReceivedKinds, public ::testing::WithParamInterface<LobbyStateCase> {};
 
 TEST_P(LobbyStateCounts, OnlyTwoOrMoreSlotsReplaceTheLevelAndThePlayers)
@@ -292,6 +305,12 @@ struct GameByteCase {
     const char* payload;
     std::function<void(const RecordingSessions&)> check;
 };
+
+// Tests are listed by the case's name.
+void PrintTo(const GameByteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GameKindsFromTheServer : public ReceivedKinds, public ::testing::WithParamInterface<GameByteCase> {};
 

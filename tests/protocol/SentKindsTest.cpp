@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "ProtocolTestKit.h"
@@ -85,6 +86,12 @@ struct SentCase {
     bool joined;  // the client is connected before it sends (CL_REGISTER connects itself)
     std::function<void(SentKindImages&, protocoltest::RecordingSessions&)> send;
 };
+
+// Tests are listed by the case's name.
+void PrintTo(const SentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SentKindImages : public SentKinds, public ::testing::WithParamInterface<SentCase> {
 public:
