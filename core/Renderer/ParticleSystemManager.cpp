@@ -5,6 +5,7 @@
 #include "core/Renderer/CollisionGround.h"
 #include "core/Renderer/QuadManager.h"
 #include "core/Renderer/Scene.h"
+#include "core/Renderer/Terrain.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
 
@@ -257,9 +258,18 @@ void ParticleSystemManager::UpdateParticles(float dt)
     }
 }
 
+const CollisionGround* ParticleSystemManager::GetGround() const
+{
+    if (m_ground != nullptr)
+        return m_ground;
+    // Read each time: levels come and go long after the manager is made.
+    return m_scene != nullptr ? m_scene->GetTerrain() : nullptr;
+}
+
 bool ParticleSystemManager::CollideEmitter(ParticleEmitter& emitter, float /*dt*/)
 {
-    const math::TriangleTreeNode* root = m_ground != nullptr ? m_ground->GetTriangleTree() : nullptr;
+    const CollisionGround* ground = GetGround();
+    const math::TriangleTreeNode* root = ground != nullptr ? ground->GetTriangleTree() : nullptr;
     const math::Capsule* local = emitter.GetCapsule();
     if (root == nullptr || local == nullptr)
         return false;

@@ -57,9 +57,9 @@ public:
 
     void SetScene(Scene* scene) { m_scene = scene; }
     Scene* GetScene() const { return m_scene; }
-    // The ground emitters collide with (null: none).
+    // The ground emitters collide with: the one given here, else the terrain of the scene at the time.
     void SetGround(const CollisionGround* ground) { m_ground = ground; }
-    const CollisionGround* GetGround() const { return m_ground; }
+    const CollisionGround* GetGround() const;
 
     // An emitter of definition `systemIndex` (definition 0 for an index outside the definitions) at *position,
     // moving along *direction; with the follow flags set it tracks the pointed-at position or velocity (which

@@ -11,6 +11,7 @@
 #include "core/Math/Triangle.h"
 #include "core/Math/TriangleTree.h"
 #include "core/Math/TriangleTreeNode.h"
+#include "core/Renderer/CollisionGround.h"
 #include "core/Resource.h"
 #include "core/Renderer/HeightMap.h"
 #include "core/Renderer/TerrainCell.h"
@@ -36,7 +37,7 @@ namespace tessel {
 class Node;
 class ResourceManager;
 
-class Terrain : public Resource {
+class Terrain : public Resource, public CollisionGround {
 public:
     // Position, normal, texture coordinate: the vertex layout of the terrain's buffer.
     static constexpr uint32_t kVertexFvf = 0x112;
@@ -90,6 +91,8 @@ public:
 
     // The tree of the ground's triangles, and the query state the scene and the camera share for it.
     const math::TriangleTreeNode* GetTreeRoot() const { return m_treeRoot.get(); }
+    // The same tree, as the effects that collide with the ground and the shadows laid on it ask for it.
+    const math::TriangleTreeNode* GetTriangleTree() const override { return m_treeRoot.get(); }
     math::TriangleTree& GetTreeQuery() { return m_treeQuery; }
     // Every full-detail interior triangle of every chunk, in world coordinates (the tree file's content).
     const std::vector<math::Triangle>& GetCollisionTriangles() const { return m_collisionTriangles; }

@@ -2,6 +2,10 @@
 // node's id for a node) until it is cleared, and a ground contact stops the emitter where it touched.
 #include "ParticleFixture.h"
 
+#include "core/Renderer/OccupancyGrid.h"
+#include "core/Renderer/Terrain.h"
+#include "core/Renderer/TerrainNode.h"
+
 #include <gtest/gtest.h>
 
 using math::Vector3;
@@ -120,6 +124,87 @@ TEST_F(CollisionTest, TheGroundStopsAnEmitterAtAnyHeight)
     Run(40, 0.1f);
     ASSERT_TRUE(emitter->HasHit());
     EXPECT_NEAR(emitter->GetPosition().y, -20.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The same, in a scene as the game has it: its terrain is the ground, and its collision pass finds the nodes.
+class SceneCollisionTest : public CollisionTest {
+protected:
+    void SetUp() override
+    {
+        CollisionTest::SetUp();
+        manager.SetGround(nullptr);
+        grid.Init(-1280.0f, -1280.0f, 1280.0f, 1280.0f, 10.0f);
+        scene.SetOccupancyGrid(&grid);
+    }
+    void TearDown() override
+    {
+        scene.SetTerrain(nullptr);
+        scene.SetOccupancyGrid(nullptr);
+        CollisionTest::TearDown();
+    }
+    // One frame as the world runs it: effects, then the grid refiled, then the collision pass.
+    void Frame(const std::vector<tessel::Node*>& filed)
+    {
+        manager.Update(0.05f, true);
+        grid.Clear();
+        for (tessel::Node* node : filed)
+            grid.Insert(node);
+        scene.ResolveCollisions();
+    }
+
+    tessel::OccupancyGrid grid;
+};
+
+TEST_F(SceneCollisionTest, TheScenesTerrainIsTheGroundWhileItHasOne)
+{
+    // A slope: height = x / 2.
+    std::vector<math::Triangle> slope;
+    for (int x = -20; x < 20; x += 2)
+        for (int z = -20; z < 20; z += 2) {
+            auto at = [](int px, int pz) { return Vector3(px, px * 0.5f, pz); };
+            slope.emplace_back(at(x, z), at(x, z + 2), at(x + 2, z + 2));
+            slope.emplace_back(at(x, z), at(x + 2, z + 2), at(x + 2, z));
+        }
+    tessel::Terrain terrain;
+    terrain.SetTree(math::TriangleTreeBuilder().Build(slope));
+    tessel::TerrainNode ground(&terrain);
+    scene.SetTerrain(&ground);
+    ParticleEmitter* emitter = Spawn(0, Vector3(4, 8, 0), Vector3(0, -10, 0));
+    Run(20, 0.05f);
+    ASSERT_TRUE(emitter->HasHit());
+    EXPECT_EQ(emitter->GetHitId(), -1);
+    EXPECT_NEAR(emitter->GetPosition().y, 2.0f, 1e-3f);
+
+    scene.SetTerrain(nullptr);  // the level is gone: nothing stops the next one
+    ParticleEmitter* later = Spawn(0, Vector3(4, 8, 0), Vector3(0, -10, 0));
+    Run(20, 0.05f);
+    EXPECT_FALSE(later->HasHit());
+}
+
+TEST_F(SceneCollisionTest, AnEmitterThatMeetsANodeRecordsTheNodesId)
+{
+    tessel::Node unit;
+    unit.id = 42;
+    unit.collidable = true;
+    unit.SetWeight(10.0f);
+    unit.SetCapsule(math::Capsule(Vector3(0, 0, 0), Vector3(0, 2, 0), 1.0f));
+    unit.SetPosition(Vector3(6, 0, 0));
+    scene.AddNode(&unit);
+    ParticleEmitter* shot = Spawn(0, Vector3(0, 1, 0), Vector3(20, 0, 0));
+    for (int frame = 0; frame < 10 && !shot->HasHit(); ++frame)
+        Frame({&unit, shot});
+    ASSERT_TRUE(shot->HasHit());
+    EXPECT_EQ(shot->GetHitId(), 42);
+    EXPECT_EQ(unit.firstCollider, ParticleEmitter::kEmitterIdTag);
+    // Emitters share one id, so two of them never collide with each other.
+    ParticleEmitter* other = Spawn(0, shot->GetPosition(), Vector3());
+    Frame({shot, other});
+    EXPECT_FALSE(other->HasHit());
+    scene.RemoveNode(&unit);
 }
 
 }  // namespace
