@@ -80,18 +80,21 @@ void Transform::LookAt(const Vector3& target, const Vector3& eye, const Vector3&
     look_ = Vector3(view.m[0][2], view.m[1][2], view.m[2][2]);
     position_ = eye;
     dirty_ = true;
+    watch_.Report();
 }
 
 void Transform::MoveAlongRight(float distance)
 {
     position_ += right_ * distance;
     dirty_ = true;
+    watch_.Report();
 }
 
 void Transform::MoveAlongLook(float distance)
 {
     position_ += look_ * distance;
     dirty_ = true;
+    watch_.Report();
 }
 
 } // namespace math

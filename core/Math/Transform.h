@@ -13,9 +13,24 @@
 // through GetWorldMatrix.
 namespace math {
 
+// Told of every change of a watched transform's position, with the tag it was watched under: a
+// spatial index of moving things stays exact without looking at every position again.
+class PositionWatcher {
+public:
+    virtual void PositionChanged(int tag) = 0;
+
+protected:
+    ~PositionWatcher() = default;
+};
+
 class Transform {
 public:
     Transform();
+
+    // Every later change of the position (SetPosition, LookAt, the moves, an assignment) is reported
+    // to the watcher; null stops the reports. One watcher at a time; a copy of a transform is not
+    // watched.
+    void WatchPosition(PositionWatcher* watcher, int tag) { watch_.Set(watcher, tag); }
 
     const Matrix4& GetWorldMatrix();
     const Matrix4& GetViewMatrix();
@@ -39,7 +54,12 @@ public:
     void SetRight(const Vector3& right) { right_ = right; dirty_ = true; }
     void SetUp(const Vector3& up) { up_ = up; dirty_ = true; }
     void SetLook(const Vector3& look) { look_ = look; dirty_ = true; }
-    void SetPosition(const Vector3& position) { position_ = position; dirty_ = true; }
+    void SetPosition(const Vector3& position)
+    {
+        position_ = position;
+        dirty_ = true;
+        watch_.Report();
+    }
     void SetScale(const Vector3& scale) { scale_ = scale; dirty_ = true; }
 
     float GetPitch() const { return pitch_; }
@@ -62,6 +82,34 @@ private:
     float yaw_ = 0.0f;
     float roll_ = 0.0f;
     bool dirty_ = true;
+
+    // Declared last: copying a transform assigns every other field first, then reports the new
+    // position to the watcher of the transform assigned to (which keeps its watcher).
+    class Watch {
+    public:
+        Watch() = default;
+        Watch(const Watch&) {}
+        Watch& operator=(const Watch&)
+        {
+            Report();
+            return *this;
+        }
+        void Set(PositionWatcher* watcher, int tag)
+        {
+            watcher_ = watcher;
+            tag_ = tag;
+        }
+        void Report() const
+        {
+            if (watcher_ != nullptr)
+                watcher_->PositionChanged(tag_);
+        }
+
+    private:
+        PositionWatcher* watcher_ = nullptr;
+        int tag_ = 0;
+    };
+    Watch watch_;
 };
 
 } // namespace math

@@ -15,9 +15,11 @@
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectTypes.h"
 #include "gravelmarch/Game/PowerCell.h"
+#include "gravelmarch/Game/SpatialIndex.h"
 #include "gravelmarch/Game/StatusManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <limits>
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr float kGridBound = 1280.0f;
 constexpr float kGridHalfCell = 10.0f;
+// Cells of the range searches' index: an engage range (40 to 50) spans three or four of them.
+constexpr float kIndexCell = 32.0f;
 
 bool IsClass(const IBaseObject* object, const char* classGlobal)
 {
@@ -35,6 +39,105 @@ float DistanceSquared(const math::Vector3& a, const math::Vector3& b)
 {
     return math::Vector3DistanceSquared(a, b);
 }
+
+// The classes that decide whether an object counts as alive, read once for a whole search.
+struct Aliveness {
+    int powerCell = tessel::GetLuaInt("CLASS_POWER_CELL");
+    int energyNode = tessel::GetLuaInt("CLASS_ENERGY_NODE");
+    int mainBase = tessel::GetLuaInt("CLASS_MAIN_BASE");
+};
+
+// Power cells are never alive, nor unowned energy nodes, nor main bases at 0 health.
+bool IsLiving(const IBaseObject& object, const Aliveness& classes)
+{
+    const int objectClass = object.GetObjectClass();
+    if (objectClass == classes.powerCell || !object.IsAlive())
+        return false;
+    if (objectClass == classes.energyNode && object.GetPlayerID() == -1)
+        return false;
+    if (objectClass == classes.mainBase && object.GetCurrentHealth() == 0)
+        return false;
+    return true;
+}
+
+// The engage choice of one unit. Admits holds the tests that depend on the candidate alone; Take,
+// fed the admitted candidates in ascending id order, makes the choice: structures count until a
+// unit has been taken, and among equal distances the later candidate wins. The enumerations are
+// read once per search: no script runs while it walks.
+class EngageSearch {
+public:
+    EngageSearch(const BaseUnit& unit, int unitId)
+        : m_unitId(unitId),
+          m_player(unit.GetPlayerID()),
+          m_position(unit.GetPosition()),
+          m_range(unit.GetStatEngageRange()),
+          m_unitIsMelee(unit.GetObjectClass() == tessel::GetLuaInt("CLASS_MELEE_UNIT")),
+          m_flyingClass(tessel::GetLuaInt("CLASS_FLYING_UNIT")),
+          m_zombieBase(tessel::GetLuaInt("ZOMBIE_BASE")),
+          m_robotBase(tessel::GetLuaInt("ROBOT_BASE")),
+          m_energyNode(tessel::GetLuaInt("ENERGY_NODE"))
+    {
+    }
+
+    const math::Vector3& Position() const { return m_position; }
+    float Range() const { return m_range; }
+
+    // The cheap tests (self, owner, range) come first; every test only rejects, so the order
+    // changes nothing but the cost.
+    bool Admits(int candidateId, const IBaseObject* candidate) const
+    {
+        // Negative ids are never filed; the test keeps the search what ObjectAlive would say.
+        if (candidate == nullptr || candidateId < 0 || candidateId == m_unitId || candidate->GetPlayerID() == m_player)
+            return false;
+        if (Distance(*candidate) > m_range)
+            return false;
+        if (!IsLiving(*candidate, m_aliveness))
+            return false;
+        if (m_unitIsMelee && candidate->GetObjectClass() == m_flyingClass)
+            return false;
+        return !(IsNode(*candidate) && candidate->GetPlayerID() == -1);
+    }
+
+    void Take(int candidateId, const IBaseObject& candidate)
+    {
+        const int type = candidate.GetObjectType();
+        const bool structure = type == m_zombieBase || type == m_robotBase || IsNode(candidate);
+        if (structure && m_unitFound)
+            return;
+        const float distance = Distance(candidate);
+        if (distance <= m_bestDistance) {
+            m_best = candidateId;
+            m_bestDistance = distance;
+            if (!structure)
+                m_unitFound = true;
+        }
+    }
+
+    int Best() const { return m_best; }
+
+private:
+    float Distance(const IBaseObject& candidate) const
+    {
+        return math::DistBetweenVecs(m_position, candidate.GetPosition());
+    }
+    bool IsNode(const IBaseObject& candidate) const { return candidate.GetObjectType() == m_energyNode; }
+
+    const int m_unitId;
+    const int m_player;
+    const math::Vector3 m_position;
+    const float m_range;
+    const bool m_unitIsMelee;
+    const int m_flyingClass;
+    const int m_zombieBase;
+    const int m_robotBase;
+    const int m_energyNode;
+    const Aliveness m_aliveness;
+    float m_bestDistance = std::numeric_limits<float>::max();
+    int m_best = -1;
+    bool m_unitFound = false;
+};
+
+bool ById(const SpatialIndex::Candidate& a, const SpatialIndex::Candidate& b) { return a.first < b.first; }
 
 void EraseId(std::vector<IBaseObject*>& list, int id)
 {
@@ -51,7 +154,10 @@ ObjectManager* GetObjMgr()
     return &tessel::Singleton<ObjectManager>::Instance();
 }
 
-ObjectManager::ObjectManager() = default;
+ObjectManager::ObjectManager()
+    : m_index(std::make_unique<SpatialIndex>(-kGridBound, -kGridBound, kGridBound, kGridBound, kIndexCell))
+{
+}
 
 ObjectManager::~ObjectManager()
 {
@@ -148,6 +254,7 @@ int ObjectManager::SpawnPowerCell(int cells, float x, float, float z, int player
     cell->SetPlayerID(player);
     cell->SpawnEmitter();
     m_objects[id] = cell;
+    m_index->Insert(id, cell);
     m_powerCells.push_back(cell);
     return id;
 }
@@ -156,6 +263,7 @@ void ObjectManager::File(IBaseObject* object, int id)
 {
     object->AddToScene(m_scene);
     m_objects[id] = object;
+    m_index->Insert(id, object);
     object->SetObjectID(id);
     if (std::vector<IBaseObject*>* list = TypedListFor(object))
         list->push_back(object);
@@ -221,6 +329,7 @@ void ObjectManager::RemoveObject(int id)
         return;
     }
     EraseFromTypedLists(id);
+    m_index->Remove(id);
     AwardExperience(object);
     if (m_grid)
         m_grid->Remove(object->GetRenderNode());
@@ -248,6 +357,7 @@ void ObjectManager::ClearAllObjects()
 {
     if (m_grid)
         m_grid->Clear();  // it files the nodes about to go
+    m_index->Clear();
     for (auto& entry : m_objects) {
         if (entry.second == nullptr)
             continue;
@@ -302,14 +412,7 @@ bool ObjectManager::ObjectAlive(int id)
 {
     if (!ObjectExists(id))
         return false;
-    IBaseObject* object = m_objects[id];
-    if (IsClass(object, "CLASS_POWER_CELL") || !object->IsAlive())
-        return false;
-    if (IsClass(object, "CLASS_ENERGY_NODE") && object->GetPlayerID() == -1)
-        return false;
-    if (IsClass(object, "CLASS_MAIN_BASE") && object->GetCurrentHealth() == 0)
-        return false;
-    return true;
+    return IsLiving(*m_objects.find(id)->second, Aliveness());
 }
 
 math::Vector3 ObjectManager::GetObjectPosition(int id) const
@@ -351,18 +454,14 @@ int ObjectManager::GetMainBaseIDByPlayer(int player) const
 void ObjectManager::FindObjectsInRange(std::vector<int>& out, math::Vector3 centre, float radius, int player,
                                        int objectClass) const
 {
-    for (const auto& entry : m_objects) {
-        const IBaseObject* object = entry.second;
-        if (object == nullptr)
-            continue;
-        if (DistanceSquared(object->GetPosition(), centre) > radius * radius)
-            continue;
-        if (player != -1 && object->GetPlayerID() != player)
-            continue;
-        if (objectClass > -1 && object->GetObjectClass() != objectClass)
-            continue;
-        out.push_back(entry.first);
-    }
+    const float radiusSquared = radius * radius;
+    auto admits = [&](int, const IBaseObject* object) {
+        return object != nullptr && !(DistanceSquared(object->GetPosition(), centre) > radiusSquared) &&
+               (player == -1 || object->GetPlayerID() == player) &&
+               (objectClass <= -1 || object->GetObjectClass() == objectClass);
+    };
+    // A negative radius reaches as far as its magnitude.
+    ForEachNear(centre, std::fabs(radius), admits, [&out](int id, const IBaseObject*) { out.push_back(id); });
 }
 
 int ObjectManager::FindEngageEnemy(int id)
@@ -371,41 +470,32 @@ int ObjectManager::FindEngageEnemy(int id)
     // Only units have an engage range.
     if (unit == nullptr)
         return -1;
-    const float engageRange = unit->GetStatEngageRange();
-    const bool unitIsMelee = IsClass(unit, "CLASS_MELEE_UNIT");
-    float bestDistance = std::numeric_limits<float>::max();
-    int best = -1;
-    bool unitFound = false;
-    // A copy of the ids: ObjectAlive may erase null entries while we walk.
-    std::vector<int> ids;
-    ids.reserve(m_objects.size());
-    for (const auto& entry : m_objects)
-        ids.push_back(entry.first);
-    for (int candidateId : ids) {
-        if (!ObjectAlive(candidateId) || candidateId == id)
-            continue;
-        IBaseObject* candidate = m_objects[candidateId];
-        if (candidate->GetPlayerID() == unit->GetPlayerID())
-            continue;
-        if (unitIsMelee && IsClass(candidate, "CLASS_FLYING_UNIT"))
-            continue;
-        const float distance = math::DistBetweenVecs(unit->GetPosition(), candidate->GetPosition());
-        if (distance > engageRange)
-            continue;
-        const int type = candidate->GetObjectType();
-        const bool isNode = type == tessel::GetLuaInt("ENERGY_NODE");
-        const bool structure =
-            type == tessel::GetLuaInt("ZOMBIE_BASE") || type == tessel::GetLuaInt("ROBOT_BASE") || isNode;
-        if (structure && (unitFound || (isNode && candidate->GetPlayerID() == -1)))
-            continue;
-        if (distance <= bestDistance) {
-            best = candidateId;
-            bestDistance = distance;
-            if (!structure)
-                unitFound = true;
+    EngageSearch search(*unit, id);
+    // Nothing the search calls runs a script, so the world cannot change under it.
+    ForEachNear(search.Position(), search.Range(),
+                [&search](int candidateId, const IBaseObject* candidate) { return search.Admits(candidateId, candidate); },
+                [&search](int candidateId, const IBaseObject* candidate) { search.Take(candidateId, *candidate); });
+    return search.Best();
+}
+
+template <class Admit, class Visit>
+void ObjectManager::ForEachNear(const math::Vector3& centre, float radius, Admit admits, Visit visit) const
+{
+    std::vector<SpatialIndex::Candidate>& near = m_nearby;
+    near.clear();
+    if (!m_index->CollectNear(centre, radius, near)) {
+        for (const auto& entry : m_objects) {
+            if (admits(entry.first, entry.second))
+                visit(entry.first, entry.second);
         }
+        return;
     }
-    return best;
+    near.erase(std::remove_if(near.begin(), near.end(),
+                              [&admits](const SpatialIndex::Candidate& c) { return !admits(c.first, c.second); }),
+               near.end());
+    std::sort(near.begin(), near.end(), ById);
+    for (const SpatialIndex::Candidate& c : near)
+        visit(c.first, c.second);
 }
 
 float ObjectManager::GetCarriedEnergy(math::Vector3 position, int player) const

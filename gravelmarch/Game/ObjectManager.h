@@ -15,9 +15,11 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IBaseObject;
+class SpatialIndex;
 
 namespace tessel {
 class Environment;
@@ -148,6 +150,11 @@ private:
     void FreeDeferred();
     // Ends what other managers keep under object ids (ClearAllObjects).
     void ForgetObjectIds();
+    // Visits, in ascending id order, every object `admits` accepts among those that may lie within
+    // the radius of the centre on the x-z plane (the index's candidates, or every object when the
+    // search cannot be bounded). `admits` must accept only objects within the radius.
+    template <class Admit, class Visit>
+    void ForEachNear(const math::Vector3& centre, float radius, Admit admits, Visit visit) const;
 
     std::map<int, IBaseObject*> m_objects;
     std::vector<IBaseObject*> m_energyNodes;
@@ -159,6 +166,10 @@ private:
     tessel::Scene* m_scene = nullptr;
     tessel::Renderer* m_renderer = nullptr;
     std::unique_ptr<tessel::OccupancyGrid> m_grid;
+    // Every object of the map by position, for the range searches; it follows the objects as they move.
+    std::unique_ptr<SpatialIndex> m_index;
+    // The candidates of the search running (none runs a script, so searches never nest).
+    mutable std::vector<std::pair<int, IBaseObject*>> m_nearby;
     // The particle manager made here while the renderer offers none.
     std::unique_ptr<tessel::ParticleSystemManager> m_ownParticles;
     int m_localPlayer = -1;
