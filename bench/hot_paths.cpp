@@ -7,8 +7,10 @@
 // with --counts, which repeats each piece of work between two client requests and dumps its count.
 // Instruction counts hold on a busy machine where the medians wander.
 //
-//   bench_hot_paths            the table (about a minute, most of it under callgrind)
-//   bench_hot_paths --no-counts  medians only
+//   bench_hot_paths                 the table (about a minute, most of it under callgrind)
+//   bench_hot_paths --no-counts     medians only
+//   valgrind --tool=callgrind bench_hot_paths --profile "tick 2 x 100 fighting"
+//                                   one piece of work, its samples dumped for callgrind_annotate
 #include "core/LuaEnv.h"
 #include "core/LuaLookup.h"
 #include "core/Network/BitStream.h"
@@ -200,28 +202,44 @@ void FillGlobals()
         "for i = 1, 400 do _G['BENCH_ENUM_VALUE_' .. i] = i end MOVE_ATTACK_ORDER = 17");
 }
 
-double ReadByName()
+// Sums the reads so that none can be dropped, and checks they saw the value.
+template <class Read>
+double Reads(Read read)
 {
     int sum = 0;
     for (int i = 0; i < kReadsPerRun; ++i)
-        sum += tessel::GetLuaInt("MOVE_ATTACK_ORDER");
+        sum += read();
     if (sum != 17 * kReadsPerRun)
         std::abort();
     return kReadsPerRun;
+}
+
+const tessel::LuaKey kMoveAttackOrder("MOVE_ATTACK_ORDER");
+
+double ReadByKey()
+{
+    return Reads([] { return tessel::GetLuaInt(kMoveAttackOrder); });
+}
+
+double ReadByName()
+{
+    return Reads([] { return tessel::GetLuaInt("MOVE_ATTACK_ORDER"); });
+}
+
+double ReadByString()
+{
+    const std::string name = "MOVE_ATTACK_ORDER";
+    return Reads([&name] { return tessel::GetLuaInt(name); });
 }
 
 double ReadThroughLuabind()
 {
     lua_State* state = tessel::Singleton<tessel::LuaEnv>::Instance().GetState();
     const std::string name = "MOVE_ATTACK_ORDER";
-    int sum = 0;
-    for (int i = 0; i < kReadsPerRun; ++i) {
+    return Reads([state, &name] {
         luabind::object value = luabind::globals(state)[name];
-        sum += luabind::object_cast<int>(value);
-    }
-    if (sum != 17 * kReadsPerRun)
-        std::abort();
-    return kReadsPerRun;
+        return luabind::object_cast<int>(value);
+    });
 }
 
 // ---- bit streams -----------------------------------------------------------------------------
@@ -431,12 +449,15 @@ public:
 
     void Add(Work work) { m_work.push_back(std::move(work)); }
 
-    // Under callgrind: each piece of work again, every sample's count dumped under the work's index.
-    void Count()
+    // Under callgrind: each piece of work again (or only the one named), every sample's count
+    // dumped under the work's index.
+    void Count(const std::string& only)
     {
 #if GM_HAVE_CALLGRIND
         for (size_t i = 0; i < m_work.size(); ++i) {
             const Work& w = m_work[i];
+            if (!only.empty() && w.name != only)
+                continue;
             for (int sample = 0; sample < w.countedSamples; ++sample) {
                 if (w.prepare)
                     w.prepare();
@@ -560,9 +581,14 @@ const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 int main(int argc, char** argv)
 {
     bool counting = false, counts = true;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--counts") == 0)
             counting = true;
+        else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc) {
+            counting = true;
+            only = argv[++i];
+        }
         else if (std::strcmp(argv[i], "--no-counts") == 0)
             counts = false;
     }
@@ -586,7 +612,9 @@ int main(int argc, char** argv)
             runner.Add(w);
         }
     }
+    runner.Add({"GetLuaInt by key", nullptr, ReadByKey, 9, 1});
     runner.Add({"GetLuaInt by name", nullptr, ReadByName, 9, 1});
+    runner.Add({"GetLuaInt by string", nullptr, ReadByString, 9, 1});
     runner.Add({"luabind global read", nullptr, ReadThroughLuabind, 9, 1});
 
     static StreamWork mixed(MixedFields());
@@ -613,7 +641,7 @@ int main(int argc, char** argv)
     }
 
     if (counting) {
-        runner.Count();
+        runner.Count(only);
         battle.Clear();
         return 0;
     }
@@ -652,13 +680,14 @@ int main(int argc, char** argv)
                  "<= 2.5 x", Verdict(met));
     }
     std::printf("\n");
-    const Figure& read = f["GetLuaInt by name"];
+    const Figure& read = f["GetLuaInt by key"];
     const Figure& luabindRead = f["luabind global read"];
     {
         const double ns = read.medianSeconds * 1e9;
         const bool met = ns <= 30.0;
         allMet &= met;
-        PrintRow("GetLuaInt(\"MOVE_ATTACK_ORDER\")", Format("%.1f ns", ns), Instructions(read), "<= 30 ns", Verdict(met));
+        PrintRow("GetLuaInt(key) (MOVE_ATTACK_ORDER)", Format("%.1f ns", ns), Instructions(read), "<= 30 ns",
+                 Verdict(met));
         PrintRow("  the same read through a luabind object", Format("%.1f ns", luabindRead.medianSeconds * 1e9),
                  Instructions(luabindRead), "", "");
         const double ratio = luabindRead.medianSeconds / read.medianSeconds;
@@ -667,7 +696,13 @@ int main(int argc, char** argv)
         std::string countedRatio = "-";
         if (read.instructions > 0 && luabindRead.instructions > 0)
             countedRatio = Format("%.1f x", luabindRead.instructions / read.instructions);
-        PrintRow("  luabind / GetLuaInt", Format("%.1f x", ratio), countedRatio, ">= 8 x", Verdict(fastEnough));
+        PrintRow("  luabind / GetLuaInt(key)", Format("%.1f x", ratio), countedRatio, ">= 8 x", Verdict(fastEnough));
+        const Figure& byName = f["GetLuaInt by name"];
+        const Figure& byString = f["GetLuaInt by string"];
+        PrintRow("  GetLuaInt(\"MOVE_ATTACK_ORDER\")", Format("%.1f ns", byName.medianSeconds * 1e9),
+                 Instructions(byName), "(no goal)", "");
+        PrintRow("  GetLuaInt(std::string)", Format("%.1f ns", byString.medianSeconds * 1e9), Instructions(byString),
+                 "(no goal)", "");
     }
     std::printf("\n");
     for (size_t i = 0; i < std::size(streamRows); i += 2) {

@@ -1,5 +1,6 @@
 #include "LuaEnv.h"
 
+#include "LuaKey.h"
 #include "core/LuaStack.h"
 
 #include "platform/fs.h"
@@ -12,9 +13,16 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace tessel {
 namespace {
+
+// Every state opened in the process has its own number, so that a key never uses a reference
+// into another state, or into a state closed since.
+unsigned g_lastGeneration = 0;
+
+static_assert(std::is_same<lua_Number, double>::value, "reads by key hand the number on as a double");
 
 void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 {
@@ -104,7 +112,13 @@ void LuaEnv::Init()
     OpenLibrary(state_, LUA_MATHLIBNAME, luaopen_math);
     OpenLibrary(state_, LUA_DBLIBNAME, luaopen_debug);
     luabind::open(state_);
+    reader_ = lua_newthread(state_);
+    luaL_ref(state_, LUA_REGISTRYINDEX);  // keeps the thread for the state's life
+    lua_pushglobaltable(reader_);
+    readerTop_ = 1;
+    keySlots_.clear();
     initialised_ = true;
+    generation_ = ++g_lastGeneration;
 }
 
 void LuaEnv::Close()
@@ -112,7 +126,11 @@ void LuaEnv::Close()
     if (state_ != nullptr)
         lua_close(state_);
     state_ = nullptr;
+    reader_ = nullptr;
+    readerTop_ = 0;
+    keySlots_.clear();
     initialised_ = false;
+    generation_ = 0;
 }
 
 int LuaEnv::DoFile(const std::string& path)
@@ -169,13 +187,13 @@ void LuaEnv::SetGlobal(const std::string& name, const char* value)
     CallProtected(state_, 2, 0);
 }
 
-bool LuaEnv::PushGlobal(const std::string& name) const
+bool LuaEnv::PushGlobalOf(const char* name) const
 {
     // Enumeration values are read on every comparison the game makes: a global that is set is read raw, with
     // no protected call. Only an absent one can reach a metamethod of _G (Lua consults __index only then),
     // and that read is protected, since the metamethod may raise.
     lua_pushglobaltable(state_);
-    lua_pushstring(state_, name.c_str());
+    lua_pushstring(state_, name);
     lua_rawget(state_, -2);
     const bool readRaw = !lua_isnil(state_, -1) || !lua_getmetatable(state_, -2);
     if (readRaw) {
@@ -184,8 +202,54 @@ bool LuaEnv::PushGlobal(const std::string& name) const
     }
     lua_pop(state_, 3);  // the metatable, the nil and the global table
     lua_pushcfunction(state_, ReadGlobal);
-    lua_pushstring(state_, name.c_str());
+    lua_pushstring(state_, name);
     return CallProtected(state_, 1, 1);
+}
+
+bool LuaEnv::PushGlobal(const std::string& name) const
+{
+    return PushGlobalOf(name.c_str());
+}
+
+int LuaEnv::KeySlot(const LuaKey& key) const
+{
+    if (key.m_generation == generation_)
+        return key.m_reference;
+    int slot = 0;
+    auto found = keySlots_.find(key.m_name);
+    if (found != keySlots_.end()) {
+        slot = found->second;
+    } else {
+        if (!lua_checkstack(reader_, 1))
+            return 0;
+        lua_pushstring(reader_, key.m_name);
+        slot = ++readerTop_;
+        keySlots_.emplace(key.m_name, slot);
+    }
+    key.m_reference = slot;
+    key.m_generation = generation_;
+    return slot;
+}
+
+bool LuaEnv::ReadKeptNumber(const LuaKey& key, double& value, bool& byName) const
+{
+    byName = false;
+    if (state_ == nullptr)
+        return false;
+    const int slot = KeySlot(key);
+    if (slot == 0) {
+        byName = true;
+        return false;
+    }
+    // A raw read, as by name: the reader's stack is left as it was.
+    lua_pushvalue(reader_, slot);
+    lua_rawget(reader_, 1);
+    int isNumber = 0;
+    value = lua_tonumberx(reader_, -1, &isNumber);
+    if (!isNumber)
+        byName = lua_isnil(reader_, -1) && lua_getmetatable(reader_, 1);
+    lua_settop(reader_, readerTop_);
+    return isNumber != 0;
 }
 
 bool LuaEnv::GetGlobalBool(const std::string& name) const
@@ -193,30 +257,58 @@ bool LuaEnv::GetGlobalBool(const std::string& name) const
     if (state_ == nullptr)
         return false;
     StackGuard guard(state_);
-    PushGlobal(name);
+    PushGlobalOf(name.c_str());
     return lua_toboolean(state_, -1) != 0;
 }
 
 int LuaEnv::GetGlobalInt(const std::string& name) const
 {
+    return GetGlobalInt(name.c_str());
+}
+
+int LuaEnv::GetGlobalInt(const char* name) const
+{
     if (state_ == nullptr)
         return -1;
     StackGuard guard(state_);
-    PushGlobal(name);
+    PushGlobalOf(name);
     int isNumber = 0;
     lua_Number value = lua_tonumberx(state_, -1, &isNumber);
     return isNumber ? TruncateToward0<int>(value) : -1;
 }
 
+int LuaEnv::GetGlobalInt(const LuaKey& key) const
+{
+    lua_Number value = 0;
+    bool byName = false;
+    if (ReadKeptNumber(key, value, byName))
+        return TruncateToward0<int>(value);
+    return byName ? GetGlobalInt(key.m_name) : -1;
+}
+
 float LuaEnv::GetGlobalFloat(const std::string& name) const
+{
+    return GetGlobalFloat(name.c_str());
+}
+
+float LuaEnv::GetGlobalFloat(const char* name) const
 {
     if (state_ == nullptr)
         return 0.0f;
     StackGuard guard(state_);
-    PushGlobal(name);
+    PushGlobalOf(name);
     int isNumber = 0;
     lua_Number value = lua_tonumberx(state_, -1, &isNumber);
     return isNumber ? static_cast<float>(value) : 0.0f;
+}
+
+float LuaEnv::GetGlobalFloat(const LuaKey& key) const
+{
+    lua_Number value = 0;
+    bool byName = false;
+    if (ReadKeptNumber(key, value, byName))
+        return static_cast<float>(value);
+    return byName ? GetGlobalFloat(key.m_name) : 0.0f;
 }
 
 std::string LuaEnv::GetGlobalString(const std::string& name) const
@@ -224,7 +316,7 @@ std::string LuaEnv::GetGlobalString(const std::string& name) const
     if (state_ == nullptr)
         return std::string();
     StackGuard guard(state_);
-    PushGlobal(name);
+    PushGlobalOf(name.c_str());
     int type = lua_type(state_, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER)
         return std::string();

@@ -7,7 +7,8 @@
 //   lua.SetGlobal("defaultLatency", 100);
 //   int latency = lua.GetGlobalInt("defaultLatency");
 //
-// Enumeration values are read with tessel::GetLuaInt (core/LuaLookup.h), which needs no Lua header.
+// Enumeration values are read with tessel::GetLuaInt (core/LuaLookup.h), which needs no Lua header;
+// code that reads one global very often keeps its name in a tessel::LuaKey (core/LuaKey.h).
 // Script errors never throw: the message (Lua's "file:line: text") goes to the Lua function
 // "_ALERT" when the scripts define one, else to standard error. Every call leaves the Lua stack as
 // it found it. Before Init the getters return their defaults and DoFile/DoString fail (saying so
@@ -16,10 +17,13 @@
 // Opened libraries: base, coroutine, table, io, string, math, debug (no package, no os), and
 // luabind, so luabind registrations and objects may be used on GetState() right after Init.
 #include <string>
+#include <unordered_map>
 
 struct lua_State;
 
 namespace tessel {
+
+class LuaKey;
 
 class LuaEnv {
 public:
@@ -53,6 +57,13 @@ public:
     // A string as is, a number as Lua formats it ("%.14g"); else "".
     std::string GetGlobalString(const std::string& name) const;
 
+    // The same reads by a name given as text (no std::string is made) or kept in a key (the name
+    // is not hashed again either); the value is read anew each time.
+    int GetGlobalInt(const char* name) const;
+    int GetGlobalInt(const LuaKey& key) const;
+    float GetGlobalFloat(const char* name) const;
+    float GetGlobalFloat(const LuaKey& key) const;
+
     // Pushes the global's value on the stack of an open state. When reading it raised an error
     // (a metamethod of _G), pushes nil, reports the error like a script error and returns false.
     bool PushGlobal(const std::string& name) const;
@@ -64,9 +75,23 @@ public:
 
 private:
     int RunLoaded(int loadStatus);
+    bool PushGlobalOf(const char* name) const;
+    // True with the value when a kept name's global is a number (or a numeric string). Otherwise
+    // false, and byName tells whether the read must be made again by name: the global is unset
+    // while _G has a metatable, whose __index only the protected read may call.
+    bool ReadKeptNumber(const LuaKey& key, double& value, bool& byName) const;  // lua_Number is double
+    // The reader's stack slot of the key's interned name (0 when none can be made).
+    int KeySlot(const LuaKey& key) const;
 
     lua_State* state_ = nullptr;
     bool initialised_ = false;
+    // A thread of the state kept for reads by key: its stack holds the globals table at 1 and an
+    // interned name in every slot above, one for each name a key has read.
+    lua_State* reader_ = nullptr;
+    mutable int readerTop_ = 0;
+    mutable std::unordered_map<std::string, int> keySlots_;
+    // Tells the states this object opened apart, so that a key never uses a slot of another.
+    unsigned generation_ = 0;
 };
 
 template <> void LuaEnv::Get<int>(const std::string& name, int& value) const;

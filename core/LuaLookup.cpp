@@ -16,7 +16,11 @@ LuaEnv& Env()
 }  // namespace
 
 int GetLuaInt(const std::string& name) { return Env().GetGlobalInt(name); }
+int GetLuaInt(const char* name) { return Env().GetGlobalInt(name); }
+int GetLuaInt(const LuaKey& key) { return Env().GetGlobalInt(key); }
 
 float GetLuaFloat(const std::string& name) { return Env().GetGlobalFloat(name); }
+float GetLuaFloat(const char* name) { return Env().GetGlobalFloat(name); }
+float GetLuaFloat(const LuaKey& key) { return Env().GetGlobalFloat(key); }
 
 }  // namespace tessel

@@ -28,9 +28,12 @@ int LevelCount() { return std::max(1, tessel::GetLuaInt("NUM_LEVELS")); }
 ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
 
 const UnitStateRow kHeroRows[] = {
-    {"ATTACK_STATE", "StateHeroUnitAttack"}, {"IDLE_STATE", "StateHeroUnitIdle"},
-    {"DEFEND_STATE", "StateHeroUnitDefend"}, {"MOVE_STATE", "StateHeroUnitMove"},
-    {"MOVE_ATTACK_STATE", "StateHeroUnitMoveAttack"}, {"DEATH_STATE", "StateCombatUnitDeath"},
+    {UnitStateTables::kAttackState, "StateHeroUnitAttack"},
+    {UnitStateTables::kIdleState, "StateHeroUnitIdle"},
+    {UnitStateTables::kDefendState, "StateHeroUnitDefend"},
+    {UnitStateTables::kMoveState, "StateHeroUnitMove"},
+    {UnitStateTables::kMoveAttackState, "StateHeroUnitMoveAttack"},
+    {UnitStateTables::kDeathState, "StateCombatUnitDeath"},
 };
 
 const UnitStateTables& HeroTables()

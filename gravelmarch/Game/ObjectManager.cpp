@@ -30,7 +30,21 @@ constexpr float kGridHalfCell = 10.0f;
 // Cells of the range searches' index: an engage range (40 to 50) spans three or four of them.
 constexpr float kIndexCell = 32.0f;
 
-bool IsClass(const IBaseObject* object, const char* classGlobal)
+// The enumerations the registry compares with, read anew at each comparison.
+const tessel::LuaKey kClassPowerCell("CLASS_POWER_CELL");
+const tessel::LuaKey kClassEnergyNode("CLASS_ENERGY_NODE");
+const tessel::LuaKey kClassMainBase("CLASS_MAIN_BASE");
+const tessel::LuaKey kClassHeroUnit("CLASS_HERO_UNIT");
+const tessel::LuaKey kClassEnergyUnit("CLASS_ENERGY_UNIT");
+const tessel::LuaKey kClassMeleeUnit("CLASS_MELEE_UNIT");
+const tessel::LuaKey kClassFlyingUnit("CLASS_FLYING_UNIT");
+const tessel::LuaKey kZombieBase("ZOMBIE_BASE");
+const tessel::LuaKey kRobotBase("ROBOT_BASE");
+const tessel::LuaKey kEnergyNode("ENERGY_NODE");
+const tessel::LuaKey kPickUpPowerCell("PICK_UP_POWER_CELL");
+const tessel::LuaKey kExperienceRange("EXPERIENCE_RANGE");
+
+bool IsClass(const IBaseObject* object, const tessel::LuaKey& classGlobal)
 {
     return object->GetObjectClass() == tessel::GetLuaInt(classGlobal);
 }
@@ -42,9 +56,9 @@ float DistanceSquared(const math::Vector3& a, const math::Vector3& b)
 
 // The classes that decide whether an object counts as alive, read once for a whole search.
 struct Aliveness {
-    int powerCell = tessel::GetLuaInt("CLASS_POWER_CELL");
-    int energyNode = tessel::GetLuaInt("CLASS_ENERGY_NODE");
-    int mainBase = tessel::GetLuaInt("CLASS_MAIN_BASE");
+    int powerCell = tessel::GetLuaInt(kClassPowerCell);
+    int energyNode = tessel::GetLuaInt(kClassEnergyNode);
+    int mainBase = tessel::GetLuaInt(kClassMainBase);
 };
 
 // Power cells are never alive, nor unowned energy nodes, nor main bases at 0 health.
@@ -71,11 +85,11 @@ public:
           m_player(unit.GetPlayerID()),
           m_position(unit.GetPosition()),
           m_range(unit.GetStatEngageRange()),
-          m_unitIsMelee(unit.GetObjectClass() == tessel::GetLuaInt("CLASS_MELEE_UNIT")),
-          m_flyingClass(tessel::GetLuaInt("CLASS_FLYING_UNIT")),
-          m_zombieBase(tessel::GetLuaInt("ZOMBIE_BASE")),
-          m_robotBase(tessel::GetLuaInt("ROBOT_BASE")),
-          m_energyNode(tessel::GetLuaInt("ENERGY_NODE"))
+          m_unitIsMelee(IsClass(&unit, kClassMeleeUnit)),
+          m_flyingClass(tessel::GetLuaInt(kClassFlyingUnit)),
+          m_zombieBase(tessel::GetLuaInt(kZombieBase)),
+          m_robotBase(tessel::GetLuaInt(kRobotBase)),
+          m_energyNode(tessel::GetLuaInt(kEnergyNode))
     {
     }
 
@@ -267,8 +281,8 @@ void ObjectManager::File(IBaseObject* object, int id)
     object->SetObjectID(id);
     if (std::vector<IBaseObject*>* list = TypedListFor(object))
         list->push_back(object);
-    if (IsClass(object, "CLASS_HERO_UNIT") || IsClass(object, "CLASS_MAIN_BASE") ||
-        IsClass(object, "CLASS_ENERGY_NODE"))
+    if (IsClass(object, kClassHeroUnit) || IsClass(object, kClassMainBase) ||
+        IsClass(object, kClassEnergyNode))
         object->SetSelectable(false);
 }
 
@@ -279,9 +293,9 @@ void ObjectManager::Place(IBaseObject* object, int id, int player, const math::V
     if (node != nullptr) {
         node->id = id;
         float weight = IsAuthority() ? 0.0f : 10.0f;
-        if (IsClass(object, "CLASS_HERO_UNIT"))
+        if (IsClass(object, kClassHeroUnit))
             weight = IsAuthority() ? 10.0f : 0.0f;
-        else if (IsClass(object, "CLASS_ENERGY_NODE") || IsClass(object, "CLASS_MAIN_BASE"))
+        else if (IsClass(object, kClassEnergyNode) || IsClass(object, kClassMainBase))
             weight = 20.0f;
         node->SetWeight(weight);
     }
@@ -298,15 +312,15 @@ std::vector<IBaseObject*>* ObjectManager::TypedListFor(const IBaseObject* object
 {
     // The hero, carrier and node lists are read as those classes: the class alone (which scripts
     // may set on any object) does not file an object there.
-    if (IsClass(object, "CLASS_POWER_CELL"))
+    if (IsClass(object, kClassPowerCell))
         return &m_powerCells;
-    if (IsClass(object, "CLASS_ENERGY_UNIT"))
+    if (IsClass(object, kClassEnergyUnit))
         return dynamic_cast<const EnergyUnit*>(object) != nullptr ? &m_energyUnits : nullptr;
-    if (IsClass(object, "CLASS_HERO_UNIT"))
+    if (IsClass(object, kClassHeroUnit))
         return dynamic_cast<const HeroUnit*>(object) != nullptr ? &m_heroes : nullptr;
-    if (IsClass(object, "CLASS_MAIN_BASE"))
+    if (IsClass(object, kClassMainBase))
         return &m_mainBases;
-    if (IsClass(object, "CLASS_ENERGY_NODE"))
+    if (IsClass(object, kClassEnergyNode))
         return dynamic_cast<const EnergyNode*>(object) != nullptr ? &m_energyNodes : nullptr;
     return nullptr;
 }
@@ -343,7 +357,7 @@ void ObjectManager::RemoveObject(int id)
 
 void ObjectManager::AwardExperience(const IBaseObject* removed)
 {
-    const float range = tessel::GetLuaFloat("EXPERIENCE_RANGE");
+    const float range = tessel::GetLuaFloat(kExperienceRange);
     const math::Vector3& position = removed->GetPosition();
     for (IBaseObject* hero : m_heroes) {
         if (hero->GetPlayerID() == removed->GetPlayerID())
@@ -678,7 +692,7 @@ void ObjectManager::UpdateHeroes(float dt)
             if (owner != -1 && owner != hero->GetPlayerID())
                 continue;
             if (DistanceSquared(cell->GetPosition(), hero->GetPosition()) < range * range)
-                events.SendEvent(tessel::GetLuaInt("PICK_UP_POWER_CELL"), Event::Value(hero->GetObjectID()),
+                events.SendEvent(tessel::GetLuaInt(kPickUpPowerCell), Event::Value(hero->GetObjectID()),
                                  Event::Value(cell->GetObjectID()), Event::Filler());
         }
     }

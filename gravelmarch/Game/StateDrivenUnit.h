@@ -31,7 +31,7 @@ public:
     // Every state but DEFEND_STATE ends the defence, also one the class has no table for.
     void ChangeState(int state) override
     {
-        if (state != tessel::GetLuaInt("DEFEND_STATE"))
+        if (state != tessel::GetLuaInt(UnitStateTables::kDefendState))
             m_defendId = -1;
         if (const char* table = m_tables.TableFor(state))
             Machine().ChangeState(table);

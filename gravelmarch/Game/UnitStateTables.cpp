@@ -2,19 +2,28 @@
 
 #include "core/LuaLookup.h"
 
+const tessel::LuaKey UnitStateTables::kAttackState("ATTACK_STATE");
+const tessel::LuaKey UnitStateTables::kIdleState("IDLE_STATE");
+const tessel::LuaKey UnitStateTables::kDefendState("DEFEND_STATE");
+const tessel::LuaKey UnitStateTables::kMoveState("MOVE_STATE");
+const tessel::LuaKey UnitStateTables::kMoveAttackState("MOVE_ATTACK_STATE");
+const tessel::LuaKey UnitStateTables::kDeathState("DEATH_STATE");
+
 namespace {
 
+using Keys = UnitStateTables;
+
 const UnitStateRow kCombatRows[] = {
-    {"ATTACK_STATE", "StateCombatUnitAttack"},       {"IDLE_STATE", "StateCombatUnitIdle"},
-    {"DEFEND_STATE", "StateCombatUnitDefend"},       {"MOVE_STATE", "StateCombatUnitMove"},
-    {"MOVE_ATTACK_STATE", "StateCombatUnitMoveAttack"}, {"DEATH_STATE", "StateCombatUnitDeath"},
+    {Keys::kAttackState, "StateCombatUnitAttack"},       {Keys::kIdleState, "StateCombatUnitIdle"},
+    {Keys::kDefendState, "StateCombatUnitDefend"},       {Keys::kMoveState, "StateCombatUnitMove"},
+    {Keys::kMoveAttackState, "StateCombatUnitMoveAttack"}, {Keys::kDeathState, "StateCombatUnitDeath"},
 };
 
 const UnitStateRow kEnergyRows[] = {
-    {"IDLE_STATE", "StateEnergyUnitIdle"},
-    {"DEFEND_STATE", "StateEnergyUnitDefend"},
-    {"MOVE_STATE", "StateEnergyUnitMove"},
-    {"DEATH_STATE", "StateEnergyUnitDeath"},
+    {Keys::kIdleState, "StateEnergyUnitIdle"},
+    {Keys::kDefendState, "StateEnergyUnitDefend"},
+    {Keys::kMoveState, "StateEnergyUnitMove"},
+    {Keys::kDeathState, "StateEnergyUnitDeath"},
 };
 
 }  // namespace

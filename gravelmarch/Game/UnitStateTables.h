@@ -3,10 +3,12 @@
 // and dies in. Constants are read from Lua at each lookup, in the order of the rows (the first
 // match wins). Combat units (melee, ranged, flying) share one set; energy units have no attack
 // and no move-attack state.
+#include "core/LuaKey.h"
+
 #include <cstddef>
 
 struct UnitStateRow {
-    const char* stateGlobal;
+    const tessel::LuaKey& stateGlobal;
     const char* table;
 };
 
@@ -22,4 +24,12 @@ struct UnitStateTables {
 
     static const UnitStateTables& Combat();
     static const UnitStateTables& Energy();
+
+    // The state constants the rows name.
+    static const tessel::LuaKey kAttackState;
+    static const tessel::LuaKey kIdleState;
+    static const tessel::LuaKey kDefendState;
+    static const tessel::LuaKey kMoveState;
+    static const tessel::LuaKey kMoveAttackState;
+    static const tessel::LuaKey kDeathState;
 };

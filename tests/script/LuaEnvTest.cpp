@@ -29,11 +29,16 @@ std::ostream& operator<<(std::ostream& out, const IntCase& c) { return out << c.
 
 class GetLuaIntTest : public script_test::FreshLuaState, public testing::WithParamInterface<IntCase> {};
 
+// One key for every case: each test opens a new state, where the key must intern its name again.
+const tessel::LuaKey kValue("value");
+
 TEST_P(GetLuaIntTest, ReadsTruncatedNumberOrMinusOne)
 {
     ASSERT_EQ(lua().DoString(GetParam().setup), 0);
     int top = lua_gettop(state());
     EXPECT_EQ(tessel::GetLuaInt("value"), GetParam().expected) << GetParam().setup;
+    EXPECT_EQ(tessel::GetLuaInt(std::string("value")), GetParam().expected);
+    EXPECT_EQ(tessel::GetLuaInt(kValue), GetParam().expected);
     EXPECT_EQ(lua().GetGlobalInt("value"), GetParam().expected);
     EXPECT_EQ(lua_gettop(state()), top);
 }
@@ -217,6 +222,48 @@ TEST_F(LuaEnvTest, GlobalsGuardedByRaisingMetamethodsAreReportedNotFatal)
     EXPECT_EQ(lua_gettop(state()), top);
 }
 
+// A key keeps the interned name, never the value: every read sees what the scripts did last.
+TEST_F(LuaEnvTest, ReadsByKeySeeEveryChangeOfTheGlobal)
+{
+    static const tessel::LuaKey counter("counter");
+    static const tessel::LuaKey sameName("counter");
+    const int top = lua_gettop(state());
+    EXPECT_EQ(tessel::GetLuaInt(counter), -1);
+    lua().SetGlobal("counter", 1);
+    EXPECT_EQ(tessel::GetLuaInt(counter), 1);
+    ASSERT_EQ(lua().DoString("counter = 2.75"), 0);
+    EXPECT_EQ(tessel::GetLuaInt(counter), 2);
+    EXPECT_FLOAT_EQ(tessel::GetLuaFloat(counter), 2.75f);
+    EXPECT_EQ(tessel::GetLuaInt(sameName), 2);
+    lua().SetGlobal("counter", "12");
+    EXPECT_EQ(tessel::GetLuaInt(counter), 12);
+    ASSERT_EQ(lua().DoString("counter = 'twelve'"), 0);
+    EXPECT_EQ(tessel::GetLuaInt(counter), -1);
+    EXPECT_FLOAT_EQ(tessel::GetLuaFloat(counter), 0.0f);
+    ASSERT_EQ(lua().DoString("counter = nil"), 0);
+    EXPECT_EQ(tessel::GetLuaInt(counter), -1);
+    // An absent global is looked up through _G's __index, as a read by name does.
+    ASSERT_EQ(lua().DoString("setmetatable(_G, {__index = function(_, k) if k == 'counter' then return 40 end end})"), 0);
+    EXPECT_EQ(tessel::GetLuaInt(counter), 40);
+    EXPECT_FLOAT_EQ(tessel::GetLuaFloat(counter), 40.0f);
+    ASSERT_EQ(lua().DoString("counter = 41"), 0);
+    EXPECT_EQ(tessel::GetLuaInt(counter), 41);
+    ASSERT_EQ(lua().DoString("counter = nil setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end})"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tessel::GetLuaInt(counter), -1);
+    EXPECT_FLOAT_EQ(tessel::GetLuaFloat(counter), 0.0f);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("undeclared counter"), std::string::npos) << reported;
+    EXPECT_EQ(lua_gettop(state()), top);
+
+    // The same key in a state opened anew.
+    lua().Close();
+    EXPECT_EQ(tessel::GetLuaInt(counter), -1);
+    lua().Init();
+    lua().SetGlobal("counter", 3);
+    EXPECT_EQ(tessel::GetLuaInt(counter), 3);
+}
+
 TEST_F(LuaEnvTest, SecondInitKeepsTheState)
 {
     lua_State* before = state();
@@ -232,6 +279,9 @@ TEST(LuaEnvClosed, GettersReadDefaultsAndRunsFailBeforeInit)
     EXPECT_FALSE(env.IsInitialised());
     EXPECT_EQ(env.GetGlobalInt("x"), -1);
     EXPECT_FLOAT_EQ(env.GetGlobalFloat("x"), 0.0f);
+    static const tessel::LuaKey x("x");
+    EXPECT_EQ(env.GetGlobalInt(x), -1);
+    EXPECT_FLOAT_EQ(env.GetGlobalFloat(x), 0.0f);
     EXPECT_FALSE(env.GetGlobalBool("x"));
     EXPECT_EQ(env.GetGlobalString("x"), "");
     testing::internal::CaptureStderr();
