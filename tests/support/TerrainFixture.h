@@ -34,6 +34,20 @@ inline std::vector<uint8_t> HeightPixels(uint32_t width, uint32_t height, const 
     return pixels;
 }
 
+// A terrain (with its tree) built on the resource manager's device from heights made by the function.
+inline std::unique_ptr<tessel::Terrain> BuildTerrain(uint32_t width, uint32_t height, const HeightFunction& heightAt,
+                                                     float heightScale, float widthScale, float lengthScale)
+{
+    tessel::HeightMap heights;
+    std::string error;
+    const std::vector<uint8_t> pixels = HeightPixels(width, height, heightAt);
+    EXPECT_TRUE(heights.SetPixels(width, height, pixels.data(), error)) << error;
+    auto terrain = std::make_unique<tessel::Terrain>();
+    EXPECT_TRUE(terrain->Build(heights, heightScale, widthScale, lengthScale)) << terrain->GetLastError();
+    terrain->SetTree(math::TriangleTreeBuilder(16).Build(terrain->GetCollisionTriangles()));
+    return terrain;
+}
+
 class TerrainFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,19 +79,11 @@ protected:
 
     std::string PathOf(const std::string& name) const { return folder + "/" + name; }
 
-    // Builds a terrain (with its tree) from heights made by the function.
     std::unique_ptr<tessel::Terrain> MakeTerrain(uint32_t width, uint32_t height, const HeightFunction& heightAt,
                                                  float heightScale = 50.0f, float widthScale = 1.0f,
                                                  float lengthScale = 1.0f)
     {
-        tessel::HeightMap heights;
-        std::string error;
-        const std::vector<uint8_t> pixels = HeightPixels(width, height, heightAt);
-        EXPECT_TRUE(heights.SetPixels(width, height, pixels.data(), error)) << error;
-        auto terrain = std::make_unique<tessel::Terrain>();
-        EXPECT_TRUE(terrain->Build(heights, heightScale, widthScale, lengthScale)) << terrain->GetLastError();
-        terrain->SetTree(math::TriangleTreeBuilder(16).Build(terrain->GetCollisionTriangles()));
-        return terrain;
+        return BuildTerrain(width, height, heightAt, heightScale, widthScale, lengthScale);
     }
 
     // Writes the heights as an 8-bit single-channel DDS file; returns its path.
