@@ -172,6 +172,17 @@ const EchoCase kEchoCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderKindsFromTheServer, ::testing::ValuesIn(kEchoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ReceivedKinds, AnEchoThroughTheKindsOwnSendKeepsItsOldTimestampAndOneThroughTheHandlerIsStamped)
+{
+    Add(std::make_unique<SvAttackOrder>());
+    Add(std::make_unique<SvMoveAttackOrder>());
+    clock_.StepSeconds(1.5);
+    DeliverToClient(Arrived("SV_ATTACK_ORDER", "00 00 00 05 00 00 00 09"));
+    EXPECT_EQ(NextAtServer().GetTimestamp(), 0.0f);  // never sent through the handler
+    DeliverToClient(Arrived("SV_MOVE_ATTACK_ORDER", "00 00 00 05 3F C0 00 00 C0 00 00 00"));
+    EXPECT_FLOAT_EQ(NextAtServer().GetTimestamp(), 1.5f);
+}
+
 TEST_F(ReceivedKinds, CastsReachTheSpellHookWithTheirFields)
 {
     Add(std::make_unique<SvCastIdSpell>());
