@@ -63,14 +63,12 @@ protected:
         std::string messages;
         effect = gfx::Effect::CreateFromFile(*device, kEffectFile, &messages);
         ASSERT_TRUE(effect) << messages;
-        white = WhiteTexture(4);
         SetParameters();
     }
 
     void TearDown() override
     {
         effect.reset();
-        white.reset();
         terrain.reset();
         Manager().SetDevice(nullptr);
     }
@@ -88,7 +86,7 @@ protected:
         effect->SetVector(effect->GetParameterBySemantic("SUNDIRECTION"), math::Vector4(0.3f, -1.0f, 0.2f, 0.0f));
         effect->SetFloat(effect->GetParameterBySemantic("FOGSTART"), 5000.0f);
         effect->SetFloat(effect->GetParameterBySemantic("FOGEND"), 6000.0f);
-        effect->SetTexture(effect->GetParameterByName("texture0"), white.get());
+        effect->SetFloat(effect->GetParameterByName("heightTop"), kHeightScale);
     }
 
     // Clears to red and draws through the effect's passes.
@@ -160,7 +158,6 @@ protected:
     math::Viewport viewport;
     std::unique_ptr<tessel::Terrain> terrain;
     std::unique_ptr<gfx::Effect> effect;
-    std::unique_ptr<gfx::Texture> white;
 };
 
 TEST_F(TerrainGLTest, ChunksAtDifferentLevelsMeetWithoutAGap)
