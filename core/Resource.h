@@ -3,6 +3,12 @@
 // objects, and drops and rebuilds those when the graphics device is lost and reset.
 #include <string>
 
+namespace platform {
+namespace gfx {
+class Device;
+}
+}  // namespace platform
+
 namespace tessel {
 
 class ResourceManager;
@@ -27,6 +33,9 @@ protected:
     // The manager that made this resource (null for one made by hand); device-bound resources reach the device
     // through it.
     ResourceManager* GetManager() const { return m_manager; }
+    // The graphics device of that manager (or, for a resource made by hand, of the program's manager); null when
+    // there is none.
+    platform::gfx::Device* GetDevice() const;
 
 private:
     friend class ResourceManager;

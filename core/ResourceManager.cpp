@@ -1,5 +1,7 @@
 #include "core/ResourceManager.h"
 
+#include "core/Singleton.h"
+
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,13 @@ std::vector<std::unique_ptr<Resource>>& Retired()
 }
 
 }  // namespace
+
+platform::gfx::Device* Resource::GetDevice() const
+{
+    if (m_manager != nullptr)
+        return m_manager->GetDevice();
+    return Singleton<ResourceManager>::Exists() ? Singleton<ResourceManager>::Instance().GetDevice() : nullptr;
+}
 
 ResourceManager::~ResourceManager()
 {
@@ -54,7 +63,10 @@ Resource* ResourceManager::Admit(Resource* fresh, const void* type, const std::s
         delete fresh;  // nobody has seen it
         return nullptr;
     }
-    m_entries.push_back(Entry{fresh, type, key, 1, false});
+    // A resource that renames itself while loading is cached under its new name, so one that must not be shared
+    // (an animated mesh, whose frames belong to one object) is never handed to the next request for the file.
+    const std::string& renamed = fresh->GetName();
+    m_entries.push_back(Entry{fresh, type, renamed.empty() ? key : renamed, 1, false});
     return fresh;
 }
 

@@ -4,7 +4,8 @@
 // release unloads it. Device loss and reset are forwarded to every cached resource, in the order they were made.
 //
 // The key is the type together with the name, so one file asked for as two types gives two objects (a name alone
-// would hand one type's object to a caller expecting the other). Objects are never deleted while the program
+// would hand one type's object to a caller expecting the other). A resource whose Load gives it another name is
+// cached under that name. Objects are never deleted while the program
 // runs: holders may keep pointers to resources they released, which stay valid in their unloaded state.
 // A singleton of the engine's facility: tessel::Singleton<tessel::ResourceManager>::Instance().
 #include "core/Resource.h"

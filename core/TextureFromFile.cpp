@@ -1,23 +1,11 @@
 #include "core/TextureFromFile.h"
 
 #include "core/ResourceManager.h"
-#include "core/Singleton.h"
 #include "platform/gfx/Device.h"
 
 #include <iostream>
 
 namespace tessel {
-
-namespace {
-
-platform::gfx::Device* DeviceFor(ResourceManager* manager)
-{
-    if (manager != nullptr)
-        return manager->GetDevice();
-    return Singleton<ResourceManager>::Exists() ? Singleton<ResourceManager>::Instance().GetDevice() : nullptr;
-}
-
-}  // namespace
 
 TextureFromFile::TextureFromFile() = default;
 TextureFromFile::~TextureFromFile() = default;
@@ -25,7 +13,7 @@ TextureFromFile::~TextureFromFile() = default;
 bool TextureFromFile::Load(std::string path)
 {
     m_lastError.clear();
-    platform::gfx::Device* device = DeviceFor(GetManager());
+    platform::gfx::Device* device = GetDevice();
     if (device == nullptr) {
         m_lastError = "\"" + path + "\": no graphics device to load the texture on";
     } else {

@@ -69,4 +69,29 @@ Matrix4 Matrix4RotationQuaternion(const Quaternion& q)
                    0, 0, 0, 1);
 }
 
+Quaternion QuaternionRotationMatrix(const Matrix4& m)
+{
+    // Built from the largest of w, x, y, z so the division is never by a small number.
+    const float trace = m.m[0][0] + m.m[1][1] + m.m[2][2];
+    Quaternion q;
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = Quaternion((m.m[1][2] - m.m[2][1]) / s, (m.m[2][0] - m.m[0][2]) / s, (m.m[0][1] - m.m[1][0]) / s,
+                       0.25f * s);
+    } else if (m.m[0][0] > m.m[1][1] && m.m[0][0] > m.m[2][2]) {
+        const float s = std::sqrt(1.0f + m.m[0][0] - m.m[1][1] - m.m[2][2]) * 2.0f;
+        q = Quaternion(0.25f * s, (m.m[0][1] + m.m[1][0]) / s, (m.m[2][0] + m.m[0][2]) / s,
+                       (m.m[1][2] - m.m[2][1]) / s);
+    } else if (m.m[1][1] > m.m[2][2]) {
+        const float s = std::sqrt(1.0f + m.m[1][1] - m.m[0][0] - m.m[2][2]) * 2.0f;
+        q = Quaternion((m.m[0][1] + m.m[1][0]) / s, 0.25f * s, (m.m[1][2] + m.m[2][1]) / s,
+                       (m.m[2][0] - m.m[0][2]) / s);
+    } else {
+        const float s = std::sqrt(1.0f + m.m[2][2] - m.m[0][0] - m.m[1][1]) * 2.0f;
+        q = Quaternion((m.m[2][0] + m.m[0][2]) / s, (m.m[1][2] + m.m[2][1]) / s, 0.25f * s,
+                       (m.m[0][1] - m.m[1][0]) / s);
+    }
+    return QuaternionNormalize(q);
+}
+
 } // namespace math

@@ -29,5 +29,8 @@ Quaternion QuaternionNormalize(const Quaternion& q);
 Quaternion QuaternionSlerp(const Quaternion& a, const Quaternion& b, float t);
 // The row-vector rotation matrix of a unit quaternion.
 Matrix4 Matrix4RotationQuaternion(const Quaternion& q);
+// The unit quaternion of a rotation matrix (the upper 3 x 3 of m, rows orthonormal): the inverse of
+// Matrix4RotationQuaternion up to the sign of the quaternion.
+Quaternion QuaternionRotationMatrix(const Matrix4& m);
 
 } // namespace math

@@ -38,6 +38,17 @@ public:
 
 class OtherFake : public FakeResource {};
 
+// Takes a name of its own at every load, as a resource that must never be shared does.
+class RenamingFake : public FakeResource {
+public:
+    bool Load(std::string name) override
+    {
+        static int copies = 0;
+        SetName(name + "#" + std::to_string(copies++));
+        return true;
+    }
+};
+
 class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { Calls().clear(); }
@@ -103,6 +114,21 @@ TEST_F(ResourceManagerTest, OneNameAskedForAsTwoTypesGivesTwoObjects)
     tessel::Resource* asOther = manager.Get<OtherFake>("shared.dds", false);
     EXPECT_NE(asFake, asOther);
     EXPECT_EQ(manager.Count(), 2u);
+}
+
+TEST_F(ResourceManagerTest, AResourceThatRenamesItselfIsNeverHandedOutTwice)
+{
+    auto* a = manager.Get<RenamingFake>("unit.x", false);
+    auto* b = manager.Get<RenamingFake>("unit.x", false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->GetName(), b->GetName());
+    EXPECT_EQ(manager.GetReferenceCount(a), 1u);
+    EXPECT_EQ(manager.Count(), 2u);
+    manager.Release(a);
+    EXPECT_FALSE(manager.IsCached(a));
+    EXPECT_TRUE(manager.IsCached(b));
 }
 
 TEST_F(ResourceManagerTest, AFailedLoadCachesNothingAndIsTriedAgain)

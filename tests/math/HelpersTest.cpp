@@ -115,6 +115,23 @@ TEST(Quaternion, AxisAngleAndMatrix)
     EXPECT_EQ(math::Matrix4RotationQuaternion(Quaternion()), Matrix4());
 }
 
+// Each branch of the conversion (w, x, y or z largest) gives back the quaternion, up to its sign.
+TEST(Quaternion, FromARotationMatrixAndBack)
+{
+    const struct {
+        Vector3 axis;
+        float angle;
+    } rotations[] = {{Vector3(0, 1, 0), 0.3f}, {Vector3(1, 0, 0), 3.0f}, {Vector3(0, 1, 0), 3.0f},
+                     {Vector3(0, 0, 1), 3.0f}, {Vector3(1, 2, 3), 1.9f}, {Vector3(0, 0, 1), 0.0f}};
+    for (const auto& r : rotations) {
+        const Quaternion q = math::QuaternionRotationAxis(r.axis, r.angle);
+        Quaternion back = math::QuaternionRotationMatrix(math::Matrix4RotationQuaternion(q));
+        if (math::QuaternionDot(back, q) < 0)
+            back = Quaternion(-back.x, -back.y, -back.z, -back.w);
+        EXPECT_TRUE(Near(back, q, 1e-5f)) << r.angle;
+    }
+}
+
 TEST(Quaternion, MultiplyAppliesTheFirstOperandFirst)
 {
     const Quaternion aboutY = math::QuaternionRotationAxis(Vector3(0, 1, 0), kQuarterTurn);
