@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in a build folder of their own and runs each for its
 # share of SECONDS (default 60). Exits non-zero when a target finds a crash or fails to build.
+# fuzz/seeds/<target>/, when it exists, holds starting inputs that are read but never written.
 #   fuzz/run.sh [SECONDS]        GM_FUZZ_BUILD=<folder> overrides the build folder
 set -eu
 
@@ -30,9 +31,11 @@ status=0
 for target in $targets; do
   corpus="$build_dir/corpus-$target"
   mkdir -p "$corpus"
+  seeds=""
+  [ -d "$source_dir/fuzz/seeds/$target" ] && seeds="$source_dir/fuzz/seeds/$target"
   echo "== $target for ${share}s"
   if ! (cd "$build_dir" && "./$target" -max_total_time="$share" -max_len=8192 -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 "$corpus"); then
+        -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds); then
     echo "== $target FAILED (the crashing input is in $build_dir)" >&2
     status=1
   fi

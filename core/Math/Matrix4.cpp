@@ -15,14 +15,6 @@ Matrix4::Matrix4(float m00, float m01, float m02, float m03, float m10, float m1
 {
 }
 
-Matrix4& Matrix4::operator=(const Matrix4& other)
-{
-    if (this != &other)
-        for (int i = 0; i < 16; ++i)
-            Data()[i] = other.Data()[i];
-    return *this;
-}
-
 Matrix4 Matrix4::Zero() { return Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
 
 bool Matrix4::operator==(const Matrix4& other) const
@@ -35,12 +27,16 @@ bool Matrix4::operator==(const Matrix4& other) const
 
 Matrix4 Matrix4Multiply(const Matrix4& a, const Matrix4& b)
 {
-    Matrix4 product = Matrix4::Zero();
+    // Row by row into plain floats (the rows of b are read once each per row of a), so the compiler keeps it in
+    // vector registers; skeletal animation multiplies thousands of these per frame.
+    float product[4][4];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            product.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                              a.m[r][3] * b.m[3][c];
-    return product;
+            product[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
+                            a.m[r][3] * b.m[3][c];
+    return Matrix4(product[0][0], product[0][1], product[0][2], product[0][3], product[1][0], product[1][1],
+                   product[1][2], product[1][3], product[2][0], product[2][1], product[2][2], product[2][3],
+                   product[3][0], product[3][1], product[3][2], product[3][3]);
 }
 
 void Matrix4Transpose(const Matrix4& in, Matrix4& out)

@@ -16,7 +16,7 @@ public:
     Matrix4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
             float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33);
     Matrix4(const Matrix4& other) = default;
-    Matrix4& operator=(const Matrix4& other);
+    Matrix4& operator=(const Matrix4& other) = default;
 
     static Matrix4 Identity() { return Matrix4(); }
     static Matrix4 Zero();

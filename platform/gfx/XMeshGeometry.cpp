@@ -9,7 +9,7 @@ namespace gfx {
 
 namespace {
 
-// Area-weighted face normals summed at each position, then normalised.
+// Area-weighted face normals (of clockwise fronts) summed at each position, then normalised.
 std::vector<math::Vector3> SmoothNormals(const XMesh& mesh)
 {
     std::vector<math::Vector3> normals(mesh.positions.size());
@@ -17,7 +17,7 @@ std::vector<math::Vector3> SmoothNormals(const XMesh& mesh)
         const math::Vector3& a = mesh.positions[mesh.triangles[t]];
         const math::Vector3& b = mesh.positions[mesh.triangles[t + 1]];
         const math::Vector3& c = mesh.positions[mesh.triangles[t + 2]];
-        const math::Vector3 face = math::Vector3Cross(b - a, c - a);
+        const math::Vector3 face = math::Vector3Cross(c - a, b - a);
         for (int corner = 0; corner < 3; ++corner)
             normals[mesh.triangles[t + corner]] += face;
     }

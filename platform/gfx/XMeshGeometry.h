@@ -1,7 +1,8 @@
 #pragma once
 // The drawable form of one mesh of a .x document: one vertex per distinct (position, normal) corner of the file's
 // faces, with the file's position index kept per vertex so skin weights and texture coordinates follow it.
-// Meshes without normals get smooth ones (face normals averaged over each position).
+// Meshes without normals get smooth ones (face normals averaged over each position), taking faces as fronts where
+// they appear clockwise, the winding of the content (its effects cull counter-clockwise faces).
 #include "platform/gfx/Mesh.h"
 #include "platform/gfx/SkinInfo.h"
 #include "platform/gfx/XFileDocument.h"

@@ -177,9 +177,9 @@ TEST_F(MeshOnDevice, LoadingAFileMergesItsMeshesThroughTheirFrames)
     EXPECT_NEAR(n[1], 1.0f, kTolerance);
     ASSERT_TRUE(mesh->ReadFloats(4, gfx::DeclUsage::TexCoord, 0, uv, 2));
     EXPECT_EQ(uv[0], 1.0f);
-    // The first mesh had no normals: its smooth normals face +z.
+    // The first mesh had no normals: its face, clockwise seen from -z, gets smooth normals towards -z.
     ASSERT_TRUE(mesh->ReadFloats(0, gfx::DeclUsage::Normal, 0, n, 3));
-    EXPECT_NEAR(n[2], 1.0f, kTolerance);
+    EXPECT_NEAR(n[2], -1.0f, kTolerance);
 }
 
 TEST_F(MeshOnDevice, CornersWithDifferentNormalsBecomeSeparateVertices)

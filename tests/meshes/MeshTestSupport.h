@@ -12,7 +12,7 @@ namespace meshtest {
 namespace gfx = platform::gfx;
 
 // A two-bone arm: the shoulder frame at the origin carries the mesh, the elbow frame sits 2 units along x. Two
-// vertices follow the shoulder, (4, 0, 0) and (4, 1, 0) follow the elbow. At 100 ticks per second the sets are:
+// vertices follow the shoulder, (4, 0, 0) and (4, 1, 0) follow the elbow. Its faces are clockwise seen from +z. At 100 ticks per second the sets are:
 // 0 "bend": the elbow turns 0 -> 90 degrees about z over 1 s; 1 "straight": the elbow held at 0 (no period);
 // 2 "raised": the elbow held at 90 degrees for 1.6 s.
 inline const char* kArmRig = R"(xof 0303txt 0032
@@ -26,7 +26,7 @@ Frame shoulder {
     4;
     0;0;0;, 2;0;0;, 4;0;0;, 4;1;0;;
     2;
-    3;0,1,3;, 3;1,2,3;;
+    3;0,3,1;, 3;1,3,2;;
     MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; }
     MeshTextureCoords { 4; 0;0;, 0.5;0;, 1;0;, 1;1;; }
     XSkinMeshHeader { 1; 1; 2; }

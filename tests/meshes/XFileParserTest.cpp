@@ -31,7 +31,7 @@ TEST(XFileParser, ReadsFramesMeshSkinAndAnimations)
     ASSERT_EQ(shoulder.meshes.size(), 1u);
     const gfx::XMesh& arm = shoulder.meshes[0];
     EXPECT_EQ(arm.positions.size(), 4u);
-    EXPECT_EQ(arm.triangles, (std::vector<uint32_t>{0, 1, 3, 1, 2, 3}));
+    EXPECT_EQ(arm.triangles, (std::vector<uint32_t>{0, 3, 1, 1, 3, 2}));
     EXPECT_EQ(arm.normalTriangles, (std::vector<uint32_t>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(arm.texCoords.size(), 8u);
     ASSERT_EQ(arm.skinWeights.size(), 2u);
