@@ -25,6 +25,9 @@ public:
     virtual void OnResetDevice() = 0;
     // Releases everything Load acquired.
     virtual void Unload() = 0;
+    // False when the last OnResetDevice could not make the device objects again (the renderer names such
+    // resources after a reset).
+    virtual bool IsDeviceReady() const { return true; }
 
     const std::string& GetName() const { return m_name; }
 

@@ -115,10 +115,15 @@ void ResourceManager::OnLostDevice()
         entry.resource->OnLostDevice();
 }
 
-void ResourceManager::OnResetDevice()
+std::vector<std::string> ResourceManager::OnResetDevice()
 {
-    for (Entry& entry : m_entries)
+    std::vector<std::string> failed;
+    for (Entry& entry : m_entries) {
         entry.resource->OnResetDevice();
+        if (!entry.resource->IsDeviceReady())
+            failed.push_back(entry.resource->GetName().empty() ? entry.key : entry.resource->GetName());
+    }
+    return failed;
 }
 
 void ResourceManager::ReleaseAll()

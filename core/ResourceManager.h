@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace gfx {
@@ -48,7 +49,8 @@ public:
     // Null and resources that are not cached are ignored.
     void Release(Resource* resource);
     void OnLostDevice();
-    void OnResetDevice();
+    // The names of the resources that could not make their device objects again (IsDeviceReady false).
+    std::vector<std::string> OnResetDevice();
     // Unloads every cached resource once, whatever its count, and empties the cache.
     void ReleaseAll();
 

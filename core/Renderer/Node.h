@@ -6,7 +6,13 @@
 #include "core/Math/Vector3.h"
 #include "core/Renderer/NodeBounds.h"
 
+namespace math {
+class Camera;
+}
+
 namespace tessel {
+
+class RenderNode;
 
 class Node {
 public:
@@ -17,7 +23,10 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    virtual void OnCull() {}
+    // Called by the scene's cull for every node it considers; no node class does anything with it yet.
+    virtual void OnCull(math::Camera* camera) {}
+    // The node as a node that draws itself, or null (the scene's lists hold plain nodes too).
+    virtual RenderNode* AsRenderNode() { return nullptr; }
     // Keeps the id of the first node met since the collided flag was last cleared.
     virtual void OnCollision(int otherId);
 

@@ -1,25 +1,44 @@
 #pragma once
-// A scene node that draws itself through a draw callback with a shader effect.
-// Game objects own theirs; the scene only lists them. Drawing itself belongs to the renderer.
+// A scene node that draws itself: its kind picks the default draw callback, which draws with the node's shader
+// effect. Game objects own theirs; the scene only lists them.
 #include "core/Renderer/Node.h"
 
 namespace tessel {
 
 class Renderer;
 class ShaderEffect;
+class SpriteNode;
 
 class RenderNode;
 using DrawCallback = void (*)(Renderer*, RenderNode*);
 
 class RenderNode : public Node {
 public:
-    // Kinds that pick the default draw callback; a plain node draws nothing unless given one.
-    enum Kind { kStaticMesh = 0, kSkinnedMesh = 1, kPlain = 3, kScreenSprite = 5, kBillboard = 6, kTerrain = 7 };
+    // The node kinds. Kinds 3 and 4 have no default callback, so a plain node (made from a script or by the node
+    // factory) draws nothing unless it is given one.
+    enum Kind {
+        kStaticMesh = 0,
+        kSkinnedMesh = 1,
+        kTintedMesh = 2,
+        kPlain = 3,
+        kUnused = 4,
+        kScreenSprite = 5,
+        kBillboard = 6,
+        kTerrain = 7,
+        kStaticMeshArray = 8,
+        kSkinnedMeshArray = 9,
+        kSky = 10
+    };
 
-    RenderNode() = default;
+    // Renderable from the start (a plain node is not), so whatever is made to draw is drawn once it is in a scene.
+    RenderNode() { renderable = true; }
     ~RenderNode() override = default;
 
-    // Calls the draw callback; a node without one draws nothing.
+    RenderNode* AsRenderNode() override { return this; }
+    // The node as a sprite, or null.
+    virtual SpriteNode* AsSpriteNode() { return nullptr; }
+
+    // Calls the draw callback with the renderer and the node; a node without one draws nothing.
     virtual void Render(Renderer* renderer);
     // Gives back what the node holds of the resource manager; the owner calls it before deleting.
     virtual void ReleaseResources() {}
@@ -27,12 +46,12 @@ public:
     void SetShadowRadius(float radius) { shadowRadius = radius; }
 
     DrawCallback drawCallback = nullptr;
-    ShaderEffect* effect = nullptr;
+    ShaderEffect* effect = nullptr;  // shared through the resource manager, not owned
     float shadowRadius = 0.75f;
-    bool wireframe = false;
-    bool usesSceneAtmosphere = false;
-    bool castsShadow = false;
-    bool glowSource = false;
+    bool wireframe = false;            // tinted meshes and terrain draw in wireframe while set
+    bool usesSceneAtmosphere = false;  // the cull hands the scene's atmosphere to the effect
+    bool castsShadow = false;          // the renderer adds a blob shadow under the node
+    bool glowSource = false;           // the renderer collects the node for the glow pass
     bool visible = true;
     int kind = kPlain;
 };

@@ -17,6 +17,7 @@ namespace tessel {
 class Atmosphere;
 class Node;
 class OccupancyGrid;
+class RenderNode;
 class Terrain;
 class TerrainNode;
 
@@ -56,6 +57,17 @@ public:
     void SetAtmosphere(Atmosphere* atmosphere) { m_atmosphere = atmosphere; }
     Atmosphere* GetAtmosphere() const { return m_atmosphere; }
 
+    // Sorts the renderable, visible nodes into the draw lists, in list order: screen sprites (kind 5) and
+    // billboards (kind 6) always, every other node into the 3-D list unless its capsule or sphere lies wholly
+    // outside the near, left, right or far plane of the camera (such a node's in-view flag is cleared, an
+    // admitted one's set; nodes with other bounds keep theirs). Hands the scene's atmosphere to the effects of the
+    // nodes that use it and have none yet. Without a camera nothing is culled away.
+    void Cull(math::Camera* camera);
+    // The draw lists of the last cull, valid until the end of that frame.
+    const std::vector<RenderNode*>& GetRenderList() const { return m_renderList; }
+    const std::vector<RenderNode*>& GetSpriteList() const { return m_spriteList; }
+    const std::vector<RenderNode*>& GetBillboardList() const { return m_billboardList; }
+
     const std::vector<Node*>& GetNodes() const { return m_nodes; }
     const std::vector<Node*>& GetClampedNodes() const { return m_clamped; }
     int ClampPassCount() const { return m_clampPasses; }
@@ -71,6 +83,9 @@ private:
     Atmosphere* m_atmosphere = nullptr;
     int m_clampPasses = 0;
     int m_collisionPasses = 0;
+    std::vector<RenderNode*> m_renderList;
+    std::vector<RenderNode*> m_spriteList;
+    std::vector<RenderNode*> m_billboardList;
 };
 
 }  // namespace tessel

@@ -1,10 +1,20 @@
 #include "core/Renderer/SpriteNode.h"
 
+#include "core/Renderer/SpriteTexture.h"
+#include "core/ResourceManager.h"
+#include "core/Singleton.h"
+
 namespace tessel {
 
 SpriteNode::SpriteNode()
 {
     kind = kScreenSprite;
+}
+
+void SpriteNode::ReleaseTexture()
+{
+    if (texture != nullptr && Singleton<ResourceManager>::Exists())
+        Singleton<ResourceManager>::Instance().Release(texture);
 }
 
 void SpriteNode::SetAlpha(float alpha)

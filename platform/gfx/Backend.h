@@ -63,7 +63,9 @@ public:
                                     const ImageLevel& pixels) = 0;
     virtual void DestroyTexture(BackendHandle texture) = 0;
 
-    // rect: the area to clear in back-buffer pixels (top-left origin), already clipped to the viewport.
+    // Later clears and draws go to the render-target texture (0: the back buffer; desc is then null).
+    virtual void SetRenderTarget(BackendHandle texture, const TextureDesc* desc) = 0;
+    // rect: the area to clear in target pixels (top-left origin), already clipped to the viewport.
     virtual void Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, uint32_t stencil,
                        const DeviceState& state) = 0;
     virtual void Draw(const DrawCall& call, const DeviceState& state) = 0;

@@ -110,6 +110,8 @@ size_t Device::LiveDefaultPoolCount() const
 void Device::Unbind(const void* object)
 {
     m_state.Forget(object);
+    if (object == m_renderTarget)
+        UseBackBuffer();
     for (BindingWatcher* watcher : m_watchers)
         watcher->OnObjectGone(object);
 }
@@ -121,16 +123,18 @@ CooperativeLevel Device::TestCooperativeLevel()
     switch (m_loss) {
     case LossStage::None: return CooperativeLevel::Ok;
     case LossStage::Lost:
-        m_loss = LossStage::NotReset;
+        if (--m_lostAnswers == 0)
+            m_loss = LossStage::NotReset;
         return CooperativeLevel::Lost;
     case LossStage::NotReset: return CooperativeLevel::NotReset;
     }
     return CooperativeLevel::Ok;
 }
 
-void Device::SimulateLoss()
+void Device::SimulateLoss(uint32_t lostAnswers)
 {
     m_loss = LossStage::Lost;
+    m_lostAnswers = lostAnswers == 0 ? 1 : lostAnswers;
     m_inScene = false;
 }
 
@@ -144,6 +148,7 @@ Result Device::Reset(const PresentParams& params)
     m_params = params;
     m_loss = LossStage::None;
     m_inScene = false;
+    m_renderTarget = nullptr;
     m_state = DeviceState::Defaults(params.width, params.height);
     Record(DrawLogKind::Reset);
     return Result::Ok;
@@ -212,6 +217,7 @@ Result Device::Clear(uint32_t flags, const Rect* rects, uint32_t rectCount, uint
             entry.clearStencil = stencil;
             entry.clearRect = area;
             entry.state = m_state;
+            entry.renderTarget = m_renderTarget;
             m_log->Add(std::move(entry));
         }
     }
@@ -406,6 +412,30 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
     return Result::Ok;
 }
 
+Result Device::SetRenderTarget(const Texture* target)
+{
+    if (IsLost())
+        return Result::DeviceLost;
+    if (target == nullptr) {
+        UseBackBuffer();
+    } else {
+        if (!target->IsRenderTarget() || target->GetDevice() != this)
+            return Result::InvalidCall;
+        m_renderTarget = target;
+        m_backend->SetRenderTarget(target->Handle(), &target->Desc());
+        m_state.viewport = math::Viewport(0, 0, target->Width(), target->Height(), 0.0f, 1.0f);
+    }
+    Record(DrawLogKind::SetRenderTarget);
+    return Result::Ok;
+}
+
+void Device::UseBackBuffer()
+{
+    m_renderTarget = nullptr;
+    m_backend->SetRenderTarget(0, nullptr);
+    m_state.viewport = math::Viewport(0, 0, m_params.width, m_params.height, 0.0f, 1.0f);
+}
+
 Result Device::CopyBackBufferTo(Texture& renderTarget)
 {
     if (IsLost())
@@ -530,6 +560,7 @@ void Device::Record(DrawLogKind kind)
         return;
     DrawLogEntry entry;
     entry.kind = kind;
+    entry.renderTarget = m_renderTarget;
     m_log->Add(std::move(entry));
 }
 
@@ -541,6 +572,7 @@ void Device::RecordDraw(const DrawCall& call, uint32_t userBytes)
     entry.kind = DrawLogKind::Draw;
     entry.call = call;
     entry.state = m_state;
+    entry.renderTarget = m_renderTarget;
     if (userBytes > 0) {
         const auto* bytes = static_cast<const uint8_t*>(call.userData);
         entry.userVertices.assign(bytes, bytes + userBytes);

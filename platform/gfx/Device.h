@@ -55,9 +55,10 @@ public:
     bool CheckDepthFormat(Format depth) const { return m_backend->SupportsDepthFormat(depth); }
     const PresentParams& GetPresentParams() const { return m_params; }
 
-    // Loss and reset. After SimulateLoss the next query answers Lost, every later one NotReset, until Reset.
+    // Loss and reset. After SimulateLoss the next `lostAnswers` queries (at least one) answer Lost, every later one
+    // NotReset, until Reset.
     CooperativeLevel TestCooperativeLevel();
-    void SimulateLoss();
+    void SimulateLoss(uint32_t lostAnswers = 1);
     bool IsLost() const { return m_loss != LossStage::None; }
     // Refused while default-pool buffers or textures still exist (their owners release them on loss).
     // A successful reset returns every state to its default.
@@ -104,6 +105,12 @@ public:
                                 uint32_t startIndex, uint32_t primitiveCount);
     Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
+    // Where clears and draws go: a render-target texture of this device, or null for the back buffer (the start,
+    // and after every reset). The viewport becomes the whole target. A target that is destroyed while set hands
+    // drawing back to the back buffer. Not part of the state blocks, so effects and sprite batches keep it.
+    Result SetRenderTarget(const Texture* target);
+    const Texture* GetRenderTarget() const { return m_renderTarget; }
+
     // Back buffer.
     Result CopyBackBufferTo(Texture& renderTarget);
     Result ReadBackBuffer(Image& out);
@@ -148,6 +155,7 @@ private:
     void Track(DeviceResource* resource) { m_resources.insert(resource); }
     void Forget(DeviceResource* resource) { m_resources.erase(resource); }
     void Unbind(const void* object);
+    void UseBackBuffer();
     Result CheckDraw() const;
     Result CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const;
     void Record(DrawLogKind kind);
@@ -158,6 +166,8 @@ private:
     DeviceCaps m_caps;
     DeviceState m_state;
     LossStage m_loss = LossStage::None;
+    uint32_t m_lostAnswers = 0;
+    const Texture* m_renderTarget = nullptr;
     bool m_inScene = false;
     std::set<DeviceResource*> m_resources;
     std::set<BindingWatcher*> m_watchers;

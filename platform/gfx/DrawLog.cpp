@@ -15,6 +15,7 @@ const char* DrawLogKindName(DrawLogKind kind)
     case DrawLogKind::Present: return "Present";
     case DrawLogKind::CopyBackBuffer: return "Copy";
     case DrawLogKind::Reset: return "Reset";
+    case DrawLogKind::SetRenderTarget: return "Target";
     }
     return "?";
 }

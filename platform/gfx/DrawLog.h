@@ -1,6 +1,7 @@
 #pragma once
-// A record of what a device was asked to do, in order: scenes, clears, draws (with the whole state they saw),
-// copies and presents. Tests read it to check a frame without looking at pixels; the server never turns it on.
+// A record of what a device was asked to do, in order: scenes, clears, draws (with the whole state they saw and
+// the target they went to), render-target switches, copies and presents. Tests read it to check a frame without
+// looking at pixels; the server never turns it on.
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/DeviceState.h"
 
@@ -11,6 +12,8 @@
 namespace platform {
 namespace gfx {
 
+class Texture;
+
 enum class DrawLogKind : uint8_t {
     BeginScene,
     EndScene,
@@ -19,6 +22,7 @@ enum class DrawLogKind : uint8_t {
     Present,
     CopyBackBuffer,
     Reset,
+    SetRenderTarget,
 };
 
 struct DrawLogEntry {
@@ -30,6 +34,7 @@ struct DrawLogEntry {
     uint32_t clearStencil = 0;
     Rect clearRect;
     DeviceState state;      // Draw and Clear: the state at the call
+    const Texture* renderTarget = nullptr;  // where the call went (null: the back buffer)
     // Draw: the bytes of a user-memory draw (DrawPrimitiveUP), which the caller may reuse after the call.
     std::vector<uint8_t> userVertices;
 };

@@ -87,10 +87,14 @@ Result SpriteBatch::Draw(const Texture* texture, const Rect* source, const math:
         float dx = (corner & 1) ? width : 0.0f, dy = (corner & 2) ? height : 0.0f;
         Corner& out = sprite.corners[corner];
         math::Vector3 at;
-        if (billboard)
-            at = anchor + right * (dx - c.x) - up * (dy - c.y);
-        else
+        if (billboard) {
+            // The transform scales and turns the corner in the sprite's plane, which then faces the camera
+            // (sprite y grows downward, the camera's up upward).
+            math::Vector3 offset = math::Vector3TransformNormal(math::Vector3(dx - c.x, dy - c.y, 0.0f), m_transform);
+            at = anchor + right * offset.x - up * offset.y;
+        } else {
             at = math::Vector3TransformCoord(math::Vector3(dx - c.x + p.x, dy - c.y + p.y, p.z), m_transform);
+        }
         out.x = at.x;
         out.y = at.y;
         out.z = at.z;

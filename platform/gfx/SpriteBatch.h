@@ -2,7 +2,8 @@
 // Textured quads drawn in batches: screen sprites in pixels (0, 0 the top-left corner) or, in billboard mode,
 // quads in the world that face the camera. A sprite is its source rectangle of the texture (the whole texture
 // when none is given), moved by -centre and +position, then by the sprite transform; its colour modulates the
-// texels. Sprites are drawn at Flush or End, sorted when Begin asks for it (stable: equal depths keep their
+// texels. A billboard's position goes through the whole transform to give its anchor in the world, and its corners
+// through the transform's scaling and rotation, laid out along the camera's right and up directions. Sprites are drawn at Flush or End, sorted when Begin asks for it (stable: equal depths keep their
 // order). Begin captures the device state and End restores it, unless Begin is told not to. A batch (and a
 // font, which owns one) goes before its device.
 #include "core/Math/Matrix4.h"

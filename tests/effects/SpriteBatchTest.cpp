@@ -2,6 +2,7 @@
 // colours), its depth order, the states it draws with, and the state it gives back.
 #include "platform/gfx/SpriteBatch.h"
 
+#include "core/Math/MathConstants.h"
 #include "tests/gfx/NullDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,45 @@ TEST_F(SpriteBatchTest, BillboardsFaceTheCameraInTheWorld)
     EXPECT_NEAR(v[5].x, 2, 1e-5);
     EXPECT_NEAR(v[5].y, -1, 1e-5);
     EXPECT_NEAR(v[5].z, 0, 1e-5);
+}
+
+TEST_F(SpriteBatchTest, ABillboardsTransformScalesAndTurnsItsCornersAboutItsAnchor)
+{
+    math::Matrix4 view = math::Matrix4LookAtRH(math::Vector3(0, 0, 10), math::Vector3(0, 0, 0),
+                                               math::Vector3(0, 1, 0));
+    struct Case {
+        const char* name;
+        math::Matrix4 transform;
+        float left, top, right, bottom;  // top-left and bottom-right corners in the world (x, y)
+    } cases[] = {
+        {"half size, moved", math::Matrix4Multiply(math::Matrix4Scaling(0.5f, 0.5f, 1), math::Matrix4Translation(5, 0, 0)),
+         4, 0.5f, 6, -0.5f},
+        {"turned a quarter about the view axis", math::Matrix4RotationZ(math::PI / 2), 1, 2, -1, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->GetDrawLog()->Clear();
+        batch->SetWorldViewRH(nullptr, &view);
+        batch->SetTransform(c.transform);
+        batch->Begin(gfx::SpriteFlag::Billboard);
+        gfx::Rect source{0, 0, 4, 2};
+        math::Vector3 centre(2, 1, 0);
+        batch->Draw(texture.get(), &source, &centre, nullptr, 0xFFFFFFFFu);
+        batch->End();
+        ASSERT_EQ(Log().Count(gfx::DrawLogKind::Draw), 1u);
+        struct WorldVertex {
+            float x, y, z;
+            uint32_t color;
+            float u, v;
+        } v[6];
+        const gfx::DrawLogEntry& draw = Log().Entries().back();
+        ASSERT_EQ(draw.userVertices.size(), sizeof v);
+        std::memcpy(v, draw.userVertices.data(), sizeof v);
+        EXPECT_NEAR(v[0].x, c.left, 1e-5);
+        EXPECT_NEAR(v[0].y, c.top, 1e-5);
+        EXPECT_NEAR(v[5].x, c.right, 1e-5);
+        EXPECT_NEAR(v[5].y, c.bottom, 1e-5);
+    }
 }
 
 }  // namespace

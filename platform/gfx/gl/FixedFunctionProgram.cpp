@@ -11,14 +11,18 @@ namespace {
 
 const char* kPrelude = R"(#version 330 core
 uniform vec4 tessel_viewport;  // x, y, width, height of the viewport in pixels, y from the top
+// Set while drawing into a texture: the picture is mirrored vertically so that the texture's first row is its top.
+uniform bool tessel_toTexture;
 // Clip depth of 0..1 (w-scaled) into GL's -1..1.
-vec4 tessel_clip(vec4 p) { return vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); }
+vec4 tessel_clip(vec4 p) { return vec4(p.x, tessel_toTexture ? -p.y : p.y, 2.0 * p.z - p.w, p.w); }
 // A pre-transformed position (pixels, integer values at pixel centres, z 0..1, reciprocal w) into clip space.
 vec4 tessel_pretransformed(vec4 p)
 {
     float w = p.w != 0.0 ? 1.0 / p.w : 1.0;
     vec2 ndc = vec2((p.x - tessel_viewport.x + 0.5) / tessel_viewport.z * 2.0 - 1.0,
                     1.0 - (p.y - tessel_viewport.y + 0.5) / tessel_viewport.w * 2.0);
+    if (tessel_toTexture)
+        ndc.y = -ndc.y;
     return vec4(ndc * w, (2.0 * p.z - 1.0) * w, w);
 }
 )";

@@ -38,7 +38,15 @@ struct GLBackend::Impl {
     GLuint streamBuffer = 0;  // vertices of user-memory draws
     GLuint backFramebuffer = 0, backColor = 0, backDepth = 0;
     GLuint samplers[kMaxTextureStages] = {};
-    std::map<GLuint, GLuint> targetFramebuffers;  // render-target texture -> its framebuffer
+    struct TargetFramebuffer {
+        GLuint framebuffer = 0;
+        GLuint depth = 0;  // each render target has a depth-stencil buffer of its own size
+    };
+    std::map<GLuint, TargetFramebuffer> targetFramebuffers;  // render-target texture -> its framebuffer
+    // The render target drawn into (0: the back buffer). A texture target is drawn upside down (GL's first row is
+    // the bottom one), so that its first row is the picture's top row, as in every other texture.
+    GLuint target = 0;
+    uint32_t targetWidth = 0, targetHeight = 0;
     FixedFunctionProgram fixedFunction;
 
     bool MakeBackBuffer(std::string& error);
@@ -47,7 +55,18 @@ struct GLBackend::Impl {
     void ApplyViewport(const DeviceState& state);
     bool BindTextures(const DeviceState& state);
     void BindAttributes(const DeviceState& state, const DrawCall& call);
-    GLuint FramebufferFor(GLuint texture);
+    GLuint FramebufferFor(GLuint texture, uint32_t width, uint32_t height);
+    // The framebuffer clears and draws go to, bound.
+    void BindTarget();
+    bool DrawingToTexture() const { return target != 0; }
+    uint32_t TargetHeight() const { return DrawingToTexture() ? targetHeight : params.height; }
+    // The GL row (from the bottom) of the lowest of `height` rows that start `top` rows below the target's top.
+    GLint RowFromBottom(int32_t top, int32_t height) const
+    {
+        return DrawingToTexture() ? top : static_cast<GLint>(TargetHeight()) - (top + height);
+    }
+    // Tells the current program whether it draws into a texture (it then mirrors its output vertically).
+    void SetFlip();
     // Several devices may each have a context; every call works on its own.
     void MakeCurrent() const
     {
@@ -94,8 +113,10 @@ GLBackend::~GLBackend()
         return;
     SDL_GL_MakeCurrent(g.window, g.context);
     g.fixedFunction.Destroy();
-    for (auto& entry : g.targetFramebuffers)
-        glDeleteFramebuffers(1, &entry.second);
+    for (auto& entry : g.targetFramebuffers) {
+        glDeleteFramebuffers(1, &entry.second.framebuffer);
+        glDeleteRenderbuffers(1, &entry.second.depth);
+    }
     glDeleteSamplers(kMaxTextureStages, g.samplers);
     glDeleteBuffers(1, &g.streamBuffer);
     glDeleteVertexArrays(1, &g.vao);
@@ -133,13 +154,43 @@ Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::str
     return Result::Ok;
 }
 
+namespace {
+
+// Full screen at the back buffer's size: on the desktop as it is when that is the desktop's size, else in the
+// display mode of that size. A window goes back to the back buffer's size when it leaves full screen.
+void ApplyWindowMode(SDL_Window* window, const PresentParams& params)
+{
+    if (window == nullptr)
+        return;
+    int w = static_cast<int>(params.width), h = static_cast<int>(params.height);
+    if (params.windowed) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, w, h);
+        return;
+    }
+    SDL_DisplayMode desktop;
+    int display = SDL_GetWindowDisplayIndex(window);
+    bool onDesktop = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0 && desktop.w == w &&
+                     desktop.h == h;
+    if (!onDesktop) {
+        SDL_DisplayMode mode = desktop;
+        mode.w = w;
+        mode.h = h;
+        SDL_SetWindowDisplayMode(window, &mode);
+    }
+    SDL_SetWindowFullscreen(window, onDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN);
+}
+
+}  // namespace
+
 Result GLBackend::Reset(const PresentParams& params)
 {
     m_impl->MakeCurrent();
     Impl& g = *m_impl;
     if (params.windowed != g.params.windowed)
-        SDL_SetWindowFullscreen(g.window, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+        ApplyWindowMode(g.window, params);
     g.params = params;
+    g.target = 0;
     g.DestroyBackBuffer();
     std::string error;
     return g.MakeBackBuffer(error) ? Result::Ok : Result::NotAvailable;
@@ -265,9 +316,12 @@ void GLBackend::DestroyTexture(BackendHandle texture)
     GLuint name = texture;
     auto fbo = m_impl->targetFramebuffers.find(name);
     if (fbo != m_impl->targetFramebuffers.end()) {
-        glDeleteFramebuffers(1, &fbo->second);
+        glDeleteFramebuffers(1, &fbo->second.framebuffer);
+        glDeleteRenderbuffers(1, &fbo->second.depth);
         m_impl->targetFramebuffers.erase(fbo);
     }
+    if (m_impl->target == name)
+        m_impl->target = 0;
     glDeleteTextures(1, &name);
 }
 
@@ -276,7 +330,7 @@ void GLBackend::DestroyTexture(BackendHandle texture)
 void GLBackend::Impl::ApplyViewport(const DeviceState& state)
 {
     const math::Viewport& vp = state.viewport;
-    GLint y = static_cast<GLint>(params.height) - static_cast<GLint>(vp.y + vp.height);
+    GLint y = RowFromBottom(static_cast<int32_t>(vp.y), static_cast<int32_t>(vp.height));
     glViewport(static_cast<GLint>(vp.x), y, static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
     glDepthRange(vp.minZ, vp.maxZ);
 }
@@ -289,9 +343,11 @@ void GLBackend::Impl::ApplyRenderStates(const DeviceState& s)
     glDepthFunc(ToGLCompare(s.Get(RenderState::ZFunc)));
 
     // Faces are judged as they appear on screen in both conventions, so the one that is kept is named front.
+    // A texture target is drawn mirrored, which turns every face's winding round.
     uint32_t cull = s.Get(RenderState::CullMode);
     enable(GL_CULL_FACE, cull == Cull::Clockwise || cull == Cull::CounterClockwise);
-    glFrontFace(cull == Cull::CounterClockwise ? GL_CW : GL_CCW);
+    bool keepClockwise = (cull == Cull::CounterClockwise) != DrawingToTexture();
+    glFrontFace(keepClockwise ? GL_CW : GL_CCW);
     glCullFace(GL_BACK);
 
     uint32_t fill = s.Get(RenderState::FillMode);
@@ -315,7 +371,7 @@ void GLBackend::Impl::ApplyRenderStates(const DeviceState& s)
     enable(GL_SCISSOR_TEST, scissor);
     if (scissor) {
         const Rect& r = s.scissorRect;
-        glScissor(r.left, static_cast<GLint>(params.height) - r.bottom, r.right - r.left, r.bottom - r.top);
+        glScissor(r.left, RowFromBottom(r.top, r.bottom - r.top), r.right - r.left, r.bottom - r.top);
     }
     ApplyViewport(s);
 }
@@ -383,9 +439,9 @@ void GLBackend::Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, 
 {
     m_impl->MakeCurrent();
     Impl& g = *m_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    g.BindTarget();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.left, static_cast<GLint>(g.params.height) - rect.bottom, rect.right - rect.left,
+    glScissor(rect.left, g.RowFromBottom(rect.top, rect.bottom - rect.top), rect.right - rect.left,
               rect.bottom - rect.top);
     GLbitfield mask = 0;
     if (flags & ClearFlag::Target) {
@@ -413,13 +469,14 @@ void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
 {
     m_impl->MakeCurrent();
     Impl& g = *m_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    g.BindTarget();
     g.ApplyRenderStates(state);
     bool hasTexture = g.BindTextures(state);
     if (state.program != nullptr)
         state.program->Apply(state);
     else
         g.fixedFunction.Use(state, hasTexture);
+    g.SetFlip();
     g.BindAttributes(state, call);
     GLenum mode = ToGLPrimitive(call.primitive);
     GLsizei count = static_cast<GLsizei>(VertexCountFor(call.primitive, call.primitiveCount));
@@ -450,17 +507,47 @@ Result GLBackend::Present()
     return Result::Ok;
 }
 
-GLuint GLBackend::Impl::FramebufferFor(GLuint texture)
+GLuint GLBackend::Impl::FramebufferFor(GLuint texture, uint32_t width, uint32_t height)
 {
     auto found = targetFramebuffers.find(texture);
     if (found != targetFramebuffers.end())
-        return found->second;
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return found->second.framebuffer;
+    TargetFramebuffer made;
+    glGenFramebuffers(1, &made.framebuffer);
+    glGenRenderbuffers(1, &made.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, made.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                          static_cast<GLsizei>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, made.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    targetFramebuffers[texture] = fbo;
-    return fbo;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, made.depth);
+    targetFramebuffers[texture] = made;
+    return made.framebuffer;
+}
+
+void GLBackend::Impl::BindTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      DrawingToTexture() ? FramebufferFor(target, targetWidth, targetHeight) : backFramebuffer);
+}
+
+void GLBackend::Impl::SetFlip()
+{
+    // Looked up per draw: program names are reused once effects free theirs, so a cached location could be stale.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    GLint location = glGetUniformLocation(static_cast<GLuint>(program), "tessel_toTexture");
+    if (location >= 0)
+        glUniform1i(location, DrawingToTexture() ? 1 : 0);
+}
+
+void GLBackend::SetRenderTarget(BackendHandle texture, const TextureDesc* desc)
+{
+    m_impl->MakeCurrent();
+    Impl& g = *m_impl;
+    g.target = desc != nullptr ? texture : 0;
+    g.targetWidth = desc != nullptr ? desc->width : 0;
+    g.targetHeight = desc != nullptr ? desc->height : 0;
 }
 
 Result GLBackend::CopyBackBufferTo(BackendHandle texture, const TextureDesc& desc)
@@ -469,9 +556,9 @@ Result GLBackend::CopyBackBufferTo(BackendHandle texture, const TextureDesc& des
     Impl& g = *m_impl;
     if (texture == 0)
         return Result::InvalidCall;
-    GLuint target = g.FramebufferFor(texture);
+    GLuint destination = g.FramebufferFor(texture, desc.width, desc.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glDisable(GL_SCISSOR_TEST);
     // GL keeps the bottom row first; the texture must hold the top row first, as images do.
     glBlitFramebuffer(0, 0, static_cast<GLint>(g.params.width), static_cast<GLint>(g.params.height), 0,

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend, on a context it makes for an SDL window (functions loaded through libepoxy).
 // It draws into its own framebuffer object, the back buffer, so read-backs and copies do not depend on the
-// window being visible; Present blits that to the window and swaps. Outside effect passes, draws go through a
+// window being visible; Present blits that to the window and swaps. Render-target textures get framebuffers of
+// their own (with a depth-stencil buffer each) when first drawn into or copied to. Outside effect passes, draws go through a
 // built-in program that does what the fixed-function pipeline did for the layouts the engine uses (positions,
 // pre-transformed positions, vertex colour, one texture stage with its colour and alpha operations, alpha test).
 #include "platform/gfx/Backend.h"
@@ -36,6 +37,7 @@ public:
                             const ImageLevel& pixels) override;
     void DestroyTexture(BackendHandle texture) override;
 
+    void SetRenderTarget(BackendHandle texture, const TextureDesc* desc) override;
     void Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, uint32_t stencil,
                const DeviceState& state) override;
     void Draw(const DrawCall& call, const DeviceState& state) override;

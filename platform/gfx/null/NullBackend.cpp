@@ -32,7 +32,7 @@ void NullBackend::Clear(uint32_t flags, const Rect& rect, uint32_t argb, float, 
 {
     bool whole = rect.left <= 0 && rect.top <= 0 && rect.right >= static_cast<int32_t>(m_params.width) &&
                  rect.bottom >= static_cast<int32_t>(m_params.height);
-    if ((flags & ClearFlag::Target) != 0 && whole)
+    if ((flags & ClearFlag::Target) != 0 && whole && m_target == 0)
         m_clearColor = argb;
 }
 

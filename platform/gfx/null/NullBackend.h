@@ -1,6 +1,7 @@
 #pragma once
 // The backend of a machine with no display: it draws nothing and keeps no GPU objects. The back buffer it reads
-// back is the colour of the last full clear, so code that reads pixels still gets a well-defined picture.
+// back is the colour of the last full clear of the back buffer, so code that reads pixels still gets a
+// well-defined picture.
 // Its adapter (desktop format, display modes, depth formats) can be set, for tests of mode selection.
 #include "platform/gfx/Backend.h"
 
@@ -33,6 +34,7 @@ public:
     void UploadTextureLevel(BackendHandle, const TextureDesc&, uint32_t, const ImageLevel&) override {}
     void DestroyTexture(BackendHandle) override {}
 
+    void SetRenderTarget(BackendHandle texture, const TextureDesc*) override { m_target = texture; }
     void Clear(uint32_t flags, const Rect& rect, uint32_t argb, float z, uint32_t stencil,
                const DeviceState& state) override;
     void Draw(const DrawCall&, const DeviceState&) override {}
@@ -48,6 +50,7 @@ private:
     std::vector<Format> m_depthFormats;
     BackendHandle m_nextHandle = 0;
     uint32_t m_clearColor = 0xFF000000u;
+    BackendHandle m_target = 0;  // 0: the back buffer
 };
 
 }  // namespace gfx
