@@ -235,6 +235,56 @@ TEST_F(DeviceTest, ASimulatedLossAnswersLostThenNotResetUntilReset)
     EXPECT_EQ(device->TestCooperativeLevel(), gfx::CooperativeLevel::Ok);
 }
 
+TEST_F(DeviceTest, ALossCanAnswerLostForSeveralQueries)
+{
+    device->SimulateLoss(3);
+    for (int query = 0; query < 3; ++query)
+        EXPECT_EQ(device->TestCooperativeLevel(), gfx::CooperativeLevel::Lost) << query;
+    EXPECT_EQ(device->TestCooperativeLevel(), gfx::CooperativeLevel::NotReset);
+}
+
+// --- render targets -------------------------------------------------------------------------------------------
+
+TEST_F(DeviceTest, ClearsAndDrawsGoToTheRenderTargetUntilTheBackBufferIsTakenAgain)
+{
+    auto target = device->CreateRenderTarget(16, 8, gfx::Format::X8R8G8B8);
+    auto plain = device->CreateTexture(16, 8, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed);
+    EXPECT_EQ(device->SetRenderTarget(plain.get()), Result::InvalidCall);
+    ASSERT_EQ(device->SetRenderTarget(target.get()), Result::Ok);
+    EXPECT_EQ(device->GetRenderTarget(), target.get());
+    EXPECT_EQ(device->GetViewport().width, 16u);
+    EXPECT_EQ(device->GetViewport().height, 8u);
+    device->Clear(gfx::ClearFlag::Target, nullptr, 0, 0xFFFF0000u, 1.0f, 0);
+    ASSERT_EQ(device->SetRenderTarget(nullptr), Result::Ok);
+    EXPECT_EQ(device->GetViewport().width, 64u);
+    device->Clear(gfx::ClearFlag::Target, nullptr, 0, 0xFF00FF00u, 1.0f, 0);
+    EXPECT_EQ(Log().Summary(), "Target Clear Target Clear");
+    const auto& entries = Log().Entries();
+    EXPECT_EQ(entries[1].renderTarget, target.get());
+    EXPECT_EQ(entries[1].clearRect.right, 16);
+    EXPECT_EQ(entries[3].renderTarget, nullptr);
+    gfx::Image image;
+    device->ReadBackBuffer(image);
+    EXPECT_EQ(image.PixelArgb(0, 0), 0xFF00FF00u) << "a target's clear is not the back buffer's";
+}
+
+TEST_F(DeviceTest, AResetOrTheTargetsDeathGivesTheBackBufferBack)
+{
+    auto target = device->CreateRenderTarget(16, 8, gfx::Format::X8R8G8B8);
+    device->SetRenderTarget(target.get());
+    target.reset();
+    EXPECT_EQ(device->GetRenderTarget(), nullptr);
+    EXPECT_EQ(device->GetViewport().width, 64u);
+    target = device->CreateRenderTarget(16, 8, gfx::Format::X8R8G8B8);
+    device->SetRenderTarget(target.get());
+    target.reset();
+    device->SimulateLoss();
+    EXPECT_EQ(device->SetRenderTarget(nullptr), Result::DeviceLost);
+    device->TestCooperativeLevel();
+    ASSERT_EQ(device->Reset(device->GetPresentParams()), Result::Ok);
+    EXPECT_EQ(device->GetRenderTarget(), nullptr);
+}
+
 TEST_F(DeviceTest, NothingIsDrawnOrPresentedWhileLost)
 {
     auto vb = MakeTriangleBuffer();

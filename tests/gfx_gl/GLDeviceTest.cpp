@@ -485,4 +485,50 @@ TEST_F(GLDeviceTest, ATextureFilledByLocksSamplesWithMipmapsOn)
     EXPECT_TRUE(Near(ReadBack().PixelArgb(30, 30), kGreen));
 }
 
+TEST_F(GLDeviceTest, ARenderTargetHoldsWhatIsDrawnIntoItTopRowFirstAndCullsAsTheBackBufferDoes)
+{
+    auto target = device->CreateRenderTarget(kSize, kSize, gfx::Format::X8R8G8B8);
+    ASSERT_TRUE(target);
+    ClearTo(kBlue);
+    ASSERT_EQ(device->SetRenderTarget(target.get()), gfx::Result::Ok);
+    device->BeginScene();
+    ClearTo(kBlack);
+    gfx::Rect bottomRows{0, 56, 64, 64};
+    device->Clear(Target, &bottomRows, 1, kGreen, 1.0f, 0);
+    DrawScreenRect(-0.5f, -0.5f, 15.5f, 7.5f, 0, kRed);  // the top-left corner, 16 x 8
+    // Clockwise on screen (right, then down-left): kept when counter-clockwise faces are culled.
+    device->SetRenderState(RenderState::CullMode, gfx::Cull::CounterClockwise);
+    DrawScreenTriangle({40, 20, 0, 1, kWhite}, {60, 20, 0, 1, kWhite}, {40, 40, 0, 1, kWhite});
+    device->SetRenderState(RenderState::CullMode, gfx::Cull::None);
+    device->EndScene();
+    ASSERT_EQ(device->SetRenderTarget(nullptr), gfx::Result::Ok);
+    EXPECT_EQ(device->GetViewport().width, kSize);
+
+    gfx::Image before = ReadBack();
+    EXPECT_TRUE(Near(before.PixelArgb(4, 4), kBlue)) << "drawing into the target reached the back buffer";
+    device->BeginScene();
+    DrawFullScreenTexture(*target);
+    device->EndScene();
+    gfx::Image image = ReadBack();
+    EXPECT_TRUE(Near(image.PixelArgb(2, 2), kRed));
+    EXPECT_TRUE(Near(image.PixelArgb(15, 7), kRed));
+    EXPECT_TRUE(Near(image.PixelArgb(16, 2), kBlack));
+    EXPECT_TRUE(Near(image.PixelArgb(2, 8), kBlack));
+    EXPECT_TRUE(Near(image.PixelArgb(44, 24), kWhite));
+    EXPECT_TRUE(Near(image.PixelArgb(30, 60), kGreen));
+    EXPECT_TRUE(Near(image.PixelArgb(30, 50), kBlack));
+}
+
+TEST_F(GLDeviceTest, ARenderTargetThatDiesHandsDrawingBackToTheBackBuffer)
+{
+    auto target = device->CreateRenderTarget(16, 16, gfx::Format::X8R8G8B8);
+    ASSERT_EQ(device->SetRenderTarget(target.get()), gfx::Result::Ok);
+    EXPECT_EQ(device->GetViewport().width, 16u);
+    target.reset();
+    EXPECT_EQ(device->GetRenderTarget(), nullptr);
+    EXPECT_EQ(device->GetViewport().width, kSize);
+    ClearTo(kGreen);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(40, 40), kGreen));
+}
+
 }  // namespace
