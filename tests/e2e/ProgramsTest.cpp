@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -72,6 +73,38 @@ TEST_F(ClientWindow, EscapeQuits) {
     // Only the press: the client may be gone before a release could be delivered.
     const std::string command = "xdotool keydown --window " + std::to_string(window.id) + " Escape 2>/dev/null";
     std::system(command.c_str());
+    EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
+// The whole screen as it is now, into build/test-output/<test>/<name>.png.
+void Screenshot(const std::string& name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = std::string(GM_BINARY_DIR) + "/test-output/" + test->test_suite_name() + "." + test->name();
+    std::system(("mkdir -p '" + folder + "' && import -window root '" + folder + "/" + name + ".png' 2>/dev/null").c_str());
+}
+
+void XdotoolKeys(unsigned long window, const std::string& action, const std::string& keys) {
+    std::system(("xdotool " + action + " --window " + std::to_string(window) + " " + keys + " 2>/dev/null").c_str());
+}
+
+TEST_F(ClientWindow, AltEnterSwitchesToFullScreenAndBackOncePerPress) {
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(x.ScreenSize(screenWidth, screenHeight));
+    // Held for many frames: one switch, not one a frame. (A press and release sent at once would fall between two
+    // frames' reads of the keyboard, so every press is held a while.)
+    XdotoolKeys(window.id, "keydown", "alt Return");
+    std::this_thread::sleep_for(milliseconds(600));
+    XdotoolKeys(window.id, "keyup", "Return alt");
+    EXPECT_TRUE(x.WaitForSize(window.id, screenWidth, screenHeight, kStartLimit)) << "not full screen";
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(x.Size(window.id).width, screenWidth) << "the held keys switched more than once";
+    Screenshot("full-screen");
+    XdotoolKeys(window.id, "keydown", "alt Return");
+    std::this_thread::sleep_for(milliseconds(200));
+    XdotoolKeys(window.id, "keyup", "Return alt");
+    EXPECT_TRUE(x.WaitForSize(window.id, 800, 600, kStartLimit)) << "not back in its window";
+    Screenshot("windowed");
+    client.Signal(SIGTERM);
     EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
 }
 

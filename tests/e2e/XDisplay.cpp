@@ -88,4 +88,27 @@ void XDisplay::RequestClose(unsigned long window) {
     XFlush(m_display);
 }
 
+bool XDisplay::ScreenSize(int& width, int& height) const {
+    if (!m_display) return false;
+    width = DisplayWidth(m_display, DefaultScreen(m_display));
+    height = DisplayHeight(m_display, DefaultScreen(m_display));
+    return true;
+}
+
+WindowInfo XDisplay::Size(unsigned long window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, window, &attributes)) return WindowInfo{window, 0, 0};
+    return WindowInfo{window, attributes.width, attributes.height};
+}
+
+bool XDisplay::WaitForSize(unsigned long window, int width, int height, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const WindowInfo now = Size(window);
+        if (now.width == width && now.height == height) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 }  // namespace e2e

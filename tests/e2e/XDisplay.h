@@ -24,10 +24,16 @@ public:
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool IsOpen() const { return m_display != nullptr; }
+    // The size of the default screen.
+    bool ScreenSize(int& width, int& height) const;
     // Waits up to `limit` for a mapped top-level window of process `pid` titled `title`; id 0 when none appears.
     WindowInfo WaitForWindow(const std::string& title, pid_t pid, std::chrono::milliseconds limit);
     // Sends the close request of the window-manager protocol (WM_DELETE_WINDOW).
     void RequestClose(unsigned long window);
+    // The window's size now (0 x 0 when it is gone).
+    WindowInfo Size(unsigned long window);
+    // Waits up to `limit` for the window to take the size; false when it does not.
+    bool WaitForSize(unsigned long window, int width, int height, std::chrono::milliseconds limit);
 
 private:
     bool Matches(unsigned long window, const std::string& title, pid_t pid);

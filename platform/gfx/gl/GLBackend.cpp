@@ -157,7 +157,9 @@ Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::str
 namespace {
 
 // Full screen at the back buffer's size: on the desktop as it is when that is the desktop's size, else in the
-// display mode of that size. A window goes back to the back buffer's size when it leaves full screen.
+// display mode of that size. On the desktop the window also becomes a borderless one covering the screen, which is
+// full screen even where no window manager acts on the request (a bare X server). A window goes back to the back
+// buffer's size, with its border, at the top-left corner, when it leaves full screen.
 void ApplyWindowMode(SDL_Window* window, const PresentParams& params)
 {
     if (window == nullptr)
@@ -165,20 +167,30 @@ void ApplyWindowMode(SDL_Window* window, const PresentParams& params)
     int w = static_cast<int>(params.width), h = static_cast<int>(params.height);
     if (params.windowed) {
         SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, w, h);
+        SDL_SetWindowPosition(window, 0, 0);
         return;
     }
     SDL_DisplayMode desktop;
     int display = SDL_GetWindowDisplayIndex(window);
     bool onDesktop = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0 && desktop.w == w &&
                      desktop.h == h;
-    if (!onDesktop) {
-        SDL_DisplayMode mode = desktop;
-        mode.w = w;
-        mode.h = h;
-        SDL_SetWindowDisplayMode(window, &mode);
+    if (onDesktop) {
+        SDL_Rect bounds;
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, w, h);
+        SDL_RaiseWindow(window);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
     }
-    SDL_SetWindowFullscreen(window, onDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN);
+    SDL_DisplayMode mode = desktop;
+    mode.w = w;
+    mode.h = h;
+    SDL_SetWindowDisplayMode(window, &mode);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
 }
 
 }  // namespace
