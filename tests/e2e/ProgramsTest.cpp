@@ -90,19 +90,19 @@ void XdotoolKeys(unsigned long window, const std::string& action, const std::str
 TEST_F(ClientWindow, AltEnterSwitchesToFullScreenAndBackOncePerPress) {
     int screenWidth = 0, screenHeight = 0;
     ASSERT_TRUE(x.ScreenSize(screenWidth, screenHeight));
-    // Held for many frames: one switch, not one a frame. (A press and release sent at once would fall between two
-    // frames' reads of the keyboard, so every press is held a while.)
+    // Every press is held until the client has seen it: a press and release that both fall between two of its
+    // frames are never seen held.
     XdotoolKeys(window.id, "keydown", "alt Return");
-    std::this_thread::sleep_for(milliseconds(600));
-    XdotoolKeys(window.id, "keyup", "Return alt");
     EXPECT_TRUE(x.WaitForSize(window.id, screenWidth, screenHeight, kStartLimit)) << "not full screen";
+    // Held on for many more frames: still one switch, not one a frame.
+    std::this_thread::sleep_for(milliseconds(800));
+    XdotoolKeys(window.id, "keyup", "Return alt");
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_EQ(x.Size(window.id).width, screenWidth) << "the held keys switched more than once";
     Screenshot("full-screen");
     XdotoolKeys(window.id, "keydown", "alt Return");
-    std::this_thread::sleep_for(milliseconds(200));
-    XdotoolKeys(window.id, "keyup", "Return alt");
     EXPECT_TRUE(x.WaitForSize(window.id, 800, 600, kStartLimit)) << "not back in its window";
+    XdotoolKeys(window.id, "keyup", "Return alt");
     Screenshot("windowed");
     client.Signal(SIGTERM);
     EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
