@@ -13,13 +13,22 @@ namespace e2e {
 
 std::string ProgramPath(const std::string& name) { return std::string(GM_RUN_DIR) + "/Bin/" + name + "/" + name; }
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& unset) {
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& unset,
+                           const std::vector<std::string>& set)
+    : ChildProcess(std::vector<std::string>{path}, unset, set) {}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& unset,
+                           const std::vector<std::string>& set) {
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
         // A test that dies must not leave its program running (and holding the test's output open).
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const std::string& name : unset) unsetenv(name.c_str());
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        for (const std::string& assignment : set) putenv(const_cast<char*>(assignment.c_str()));
+        execvp(arguments[0], arguments.data());
         _exit(127);
     }
 }

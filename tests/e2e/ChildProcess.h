@@ -14,8 +14,13 @@ std::string ProgramPath(const std::string& name);
 
 class ChildProcess {
 public:
-    // Starts `path` with the current environment less `unset` variables; -1 pid when it cannot start.
-    ChildProcess(const std::string& path, const std::vector<std::string>& unset);
+    // Starts `path` with the current environment less `unset` variables and with the `set` ones ("NAME=value")
+    // added; -1 pid when it cannot start.
+    ChildProcess(const std::string& path, const std::vector<std::string>& unset,
+                 const std::vector<std::string>& set = {});
+    // The same with arguments, the program looked up in PATH.
+    ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& unset,
+                 const std::vector<std::string>& set);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

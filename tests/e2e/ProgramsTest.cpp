@@ -1,5 +1,6 @@
 // Both programs as real processes: the server headless, the client on the test's X display.
 #include "ChildProcess.h"
+#include "PrivateDisplay.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -76,41 +78,66 @@ TEST_F(ClientWindow, EscapeQuits) {
     EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
 }
 
-// The whole screen as it is now, into build/test-output/<test>/<name>.png.
-void Screenshot(const std::string& name) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string folder = std::string(GM_BINARY_DIR) + "/test-output/" + test->test_suite_name() + "." + test->name();
-    std::system(("mkdir -p '" + folder + "' && import -window root '" + folder + "/" + name + ".png' 2>/dev/null").c_str());
-}
-
-void XdotoolKeys(unsigned long window, const std::string& action, const std::string& keys) {
-    std::system(("xdotool " + action + " --window " + std::to_string(window) + " " + keys + " 2>/dev/null").c_str());
-}
-
-TEST_F(ClientWindow, AltEnterSwitchesToFullScreenAndBackOncePerPress) {
-    int screenWidth = 0, screenHeight = 0;
-    ASSERT_TRUE(x.ScreenSize(screenWidth, screenHeight));
-    // Every press is held until the client has seen it: a press and release that both fall between two of its
-    // frames are never seen held.
-    XdotoolKeys(window.id, "keydown", "alt Return");
-    EXPECT_TRUE(x.WaitForSize(window.id, screenWidth, screenHeight, kStartLimit)) << "not full screen";
-    // Held on for many more frames: still one switch, not one a frame.
-    std::this_thread::sleep_for(milliseconds(800));
-    XdotoolKeys(window.id, "keyup", "Return alt");
-    std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_EQ(x.Size(window.id).width, screenWidth) << "the held keys switched more than once";
-    Screenshot("full-screen");
-    XdotoolKeys(window.id, "keydown", "alt Return");
-    EXPECT_TRUE(x.WaitForSize(window.id, 800, 600, kStartLimit)) << "not back in its window";
-    XdotoolKeys(window.id, "keyup", "Return alt");
-    Screenshot("windowed");
-    client.Signal(SIGTERM);
-    EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
-}
 
 TEST_F(ClientWindow, ClosingTheWindowQuits) {
     x.RequestClose(window.id);
     EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
+// The client on an X server of the test's own: full screen covers the whole screen, which would get in the way of
+// the windows other tests drive on the shared display.
+class ClientOnItsOwnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start";
+        x = std::make_unique<e2e::XDisplay>(display.Name());
+        ASSERT_TRUE(x->IsOpen()) << "cannot open the test's display " << display.Name();
+        client = std::make_unique<ChildProcess>(ProgramPath("Client"), std::vector<std::string>{"SDL_VIDEODRIVER"},
+                                                std::vector<std::string>{"DISPLAY=" + display.Name()});
+        ASSERT_TRUE(client->Started());
+        window = x->WaitForWindow("Gravelmarch Client", client->Pid(), kStartLimit);
+        ASSERT_NE(window.id, 0u) << "no window titled \"Gravelmarch Client\" appeared";
+    }
+
+    // xdotool on the test's display: keydown, keyup with the keys.
+    void Keys(const std::string& action, const std::string& keys) {
+        std::system(("DISPLAY=" + display.Name() + " xdotool " + action + " --window " + std::to_string(window.id) +
+                     " " + keys + " 2>/dev/null").c_str());
+    }
+
+    // The test's screen as it is now, into build/test-output/<test>/<name>.png.
+    void Screenshot(const std::string& name) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder =
+            std::string(GM_BINARY_DIR) + "/test-output/" + test->test_suite_name() + "." + test->name();
+        std::system(("mkdir -p '" + folder + "' && import -display " + display.Name() + " -window root '" + folder +
+                     "/" + name + ".png' 2>/dev/null").c_str());
+    }
+
+    e2e::PrivateDisplay display{kScreenWidth, kScreenHeight, kStartLimit};
+    std::unique_ptr<e2e::XDisplay> x;
+    std::unique_ptr<ChildProcess> client;
+    e2e::WindowInfo window;
+    static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+};
+
+TEST_F(ClientOnItsOwnDisplay, AltEnterSwitchesToFullScreenAndBackOncePerPress) {
+    // Every press is held until the client has seen it: a press and release that both fall between two of its
+    // frames are never seen held.
+    Keys("keydown", "alt Return");
+    EXPECT_TRUE(x->WaitForSize(window.id, kScreenWidth, kScreenHeight, kStartLimit)) << "not full screen";
+    // Held on for many more frames: still one switch, not one a frame.
+    std::this_thread::sleep_for(milliseconds(800));
+    Keys("keyup", "Return alt");
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(x->Size(window.id).width, kScreenWidth) << "the held keys switched more than once";
+    Screenshot("full-screen");
+    Keys("keydown", "alt Return");
+    EXPECT_TRUE(x->WaitForSize(window.id, 800, 600, kStartLimit)) << "not back in its window";
+    Keys("keyup", "Return alt");
+    Screenshot("windowed");
+    client->Signal(SIGTERM);
+    EXPECT_EQ(client->WaitForExit(kStartLimit), std::optional<int>(0));
 }
 
 }  // namespace

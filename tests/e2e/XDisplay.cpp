@@ -15,11 +15,14 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay() : XDisplay(std::string()) {}
+
+XDisplay::XDisplay(const std::string& name) {
     XSetErrorHandler(&IgnoreXError);
     // A display server that resets after its last client left refuses connections for a moment.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!(m_display = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline) {
+    while (!(m_display = XOpenDisplay(name.empty() ? nullptr : name.c_str())) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

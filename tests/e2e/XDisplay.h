@@ -19,6 +19,7 @@ struct WindowInfo {
 class XDisplay {
 public:
     XDisplay();  // opens $DISPLAY
+    explicit XDisplay(const std::string& name);  // opens that display (":5")
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
