@@ -21,10 +21,20 @@ IBaseObject::IBaseObject()
 
 IBaseObject::~IBaseObject()
 {
+    // Every handle a script kept now answers as gone.
+    if (m_scriptLife)
+        *m_scriptLife = nullptr;
     if (m_renderNode != nullptr) {
         m_renderNode->ReleaseResources();
         delete m_renderNode;
     }
+}
+
+std::shared_ptr<IBaseObject* const> IBaseObject::GetScriptLife()
+{
+    if (!m_scriptLife)
+        m_scriptLife = std::make_shared<IBaseObject*>(this);
+    return m_scriptLife;
 }
 
 const math::Vector3& IBaseObject::GetPosition() const

@@ -10,6 +10,7 @@
 #include "core/Math/Vector3.h"
 #include "core/Timer.h"
 
+#include <memory>
 #include <string>
 
 namespace tessel {
@@ -109,6 +110,9 @@ public:
     tessel::Timer& GetTimer() { return m_timer; }
     // Places the node at the position (nothing without a node).
     void SetNodePosition(const math::Vector3& position);
+    // The token scripts' handles share (ScriptHandle): it names this object until the object is
+    // destroyed, then null.
+    std::shared_ptr<IBaseObject* const> GetScriptLife();
 
 protected:
     // Fills current health from max health by the health rule (every concrete constructor ends so).
@@ -130,4 +134,7 @@ protected:
     bool m_damaged = false;
     int m_experienceValue = 0;
     float m_size = 0.0f;
+
+private:
+    std::shared_ptr<IBaseObject*> m_scriptLife;  // made at the first hand-over to a script
 };

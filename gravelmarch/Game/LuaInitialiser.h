@@ -5,6 +5,7 @@
 // kept as far as the script got: one broken script must not bring the world down.
 #include "core/LuaEnv.h"
 #include "core/Singleton.h"
+#include "gravelmarch/Game/ScriptHandle.h"
 
 #include <exception>
 #include <string>
@@ -25,7 +26,7 @@ void CallLuaInitialiser(const char* functionName, T* object)
         return;
     }
     try {
-        luabind::call_function<void>(state, functionName, object);
+        luabind::call_function<void>(state, functionName, ScriptHandle<T>(object));
     } catch (const luabind::error& e) {
         lua_initialiser_detail::ReportFailure(functionName, lua_initialiser_detail::TakeErrorText(e.state()));
     } catch (const std::exception& e) {

@@ -84,7 +84,7 @@ private:
         if (!callee.is_valid())
             return;
         try {
-            luabind::call_function<void>(callee, m_owner);
+            luabind::call_function<void>(callee, ScriptHandle<Owner>(m_owner));
         } catch (const luabind::error& e) {
             unit_state_detail::ReportStateFailure(tableName, function, lua_initialiser_detail::TakeErrorText(e.state()));
         } catch (const std::exception& e) {
