@@ -8,13 +8,12 @@
 #include "core/Renderer/RenderNode.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/ReportOnce.h"
 #include "gravelmarch/Game/StatusManager.h"
 #include "gravelmarch/Game/UnitStateTables.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <set>
 #include <string>
 
 namespace {
@@ -41,13 +40,6 @@ const UnitStateTables& HeroTables()
     static const UnitStateTables tables{kHeroRows, sizeof kHeroRows / sizeof kHeroRows[0], "StateHeroUnitIdle",
                                         "StateHeroUnitIdle", "StateCombatUnitDeath"};
     return tables;
-}
-
-void ReportOnce(const std::string& key, const std::string& message)
-{
-    static std::set<std::string>* reported = new std::set<std::string>();
-    if (reported->insert(key).second)
-        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void Retire(tessel::ParticleEmitter*& emitter)

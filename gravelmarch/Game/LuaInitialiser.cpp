@@ -1,7 +1,6 @@
 #include "gravelmarch/Game/LuaInitialiser.h"
 
-#include <cstdio>
-#include <set>
+#include "gravelmarch/Game/ReportOnce.h"
 
 extern "C" {
 #include <lua.h>
@@ -11,10 +10,8 @@ namespace lua_initialiser_detail {
 
 void ReportFailure(const char* functionName, const std::string& message)
 {
-    static std::set<std::string>* reported = new std::set<std::string>();
-    if (!reported->insert(functionName).second)
-        return;
-    std::fprintf(stderr, "Script initialiser %s failed: %s\n", functionName, message.c_str());
+    ReportOnce(std::string("initialiser ") + functionName,
+               std::string("Script initialiser ") + functionName + " failed: " + message);
 }
 
 std::string TakeErrorText(lua_State* state)
