@@ -238,10 +238,11 @@ void BaseUnit::AttackObject(int targetId)
         PlayAnimation(kAttackAnimation);
         return;
     }
-    const float damage = static_cast<float>(m_attackDamage) * GetDamageModifier(targetId, m_class);
+    int damage = 0;
+    if (!ModifiedDamage(m_attackDamage, targetId, m_class, damage))
+        return;
     tessel::Singleton<EventManager>::Instance().SendEvent(tessel::GetLuaInt("DAMAGE_OBJECT"),
-                                                           Event::Value(targetId),
-                                                           Event::Value(static_cast<int>(std::trunc(damage))),
+                                                           Event::Value(targetId), Event::Value(damage),
                                                            Event::Filler());
 }
 

@@ -7,6 +7,8 @@
 #include "core/Singleton.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
+#include <climits>
+
 namespace {
 const math::Vector3 kOrigin;
 }
@@ -87,9 +89,13 @@ bool IBaseObject::TakeDamage(int damage)
 {
     if (m_currentHealth == 0)
         return false;
-    m_currentHealth -= damage;
-    if (m_currentHealth > 0)
+    // In 64 bits: a negative damage (a script's negative modifier) heals, and must not wrap health
+    // around; health stays within 0 and the int maximum.
+    const long long remaining = static_cast<long long>(m_currentHealth) - damage;
+    if (remaining > 0) {
+        m_currentHealth = remaining > INT_MAX ? INT_MAX : static_cast<int>(remaining);
         return false;
+    }
     m_currentHealth = 0;
     return true;
 }

@@ -6,7 +6,9 @@
 #include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
+#include <climits>
 #include <cmath>
+#include <limits>
 
 using math::Vector3;
 
@@ -162,6 +164,48 @@ TEST_F(BaseUnitTest, MeleeAttackPostsTheTargetsModifiedDamageOnTheAuthority)
     EXPECT_EQ(hit.type, Enum("DAMAGE_OBJECT"));
     EXPECT_EQ(Event::ToInt(hit.a), target->GetObjectID());
     EXPECT_EQ(Event::ToInt(hit.b), 11);
+}
+
+// Scripts set attack damage and modifiers freely: whatever they set, the damage stays an int and the target's health
+// stays within 0 and the int maximum; a damage that is not a number is refused.
+struct ExtremeDamageCase {
+    const char* name;
+    int attackDamage;
+    float modifier;
+    bool posted;
+    int healthAfter;  // the target starts at 100
+};
+
+const float kHuge = 1e30f;
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+const ExtremeDamageCase kExtremeDamageCases[] = {
+    {"a huge modifier kills", 10, kHuge, true, 0},
+    {"an infinite modifier kills", 10, kInfinity, true, 0},
+    {"the largest attack doubled kills", INT_MAX, 2.0f, true, 0},
+    {"a huge negative modifier heals to the int maximum", 10, -kHuge, true, INT_MAX},
+    {"an infinitely negative modifier heals to the int maximum", 10, -kInfinity, true, INT_MAX},
+    {"the most negative attack heals to the int maximum", INT_MIN, 1.0f, true, INT_MAX},
+    {"a modifier that is not a number deals nothing", 10, std::numeric_limits<float>::quiet_NaN(), false, 100},
+    {"infinity times no attack is refused", 0, kInfinity, false, 100},
+};
+
+TEST_F(BaseUnitTest, ExtremeDamageStaysInRange)
+{
+    for (const ExtremeDamageCase& c : kExtremeDamageCases) {
+        Events().ClearEvents();
+        ProbeUnit* attacker = Unit(0);
+        ProbeUnit* target = Unit(1, Vector3(2, 0, 0));
+        target->SetStatMaxHealth(100);
+        target->SetCurrentHealth(100);
+        attacker->SetStatAttackDamage(c.attackDamage);
+        target->SetStatMeleeDamageModifier(c.modifier);
+        attacker->AttackObject(target->GetObjectID());
+        EXPECT_EQ(Events().GetPostedEvents().size(), c.posted ? 1u : 0u) << c.name;
+        Events().Update();
+        EXPECT_EQ(target->GetCurrentHealth(), c.healthAfter) << c.name;
+        World().ClearAllObjects();
+    }
 }
 
 TEST_F(BaseUnitTest, ClientAttackOnlyPlaysTheAttackAnimation)
