@@ -26,22 +26,6 @@ int LevelCount() { return std::max(1, tessel::GetLuaInt("NUM_LEVELS")); }
 
 ObjectManager& Objects() { return tessel::Singleton<ObjectManager>::Instance(); }
 
-const UnitStateRow kHeroRows[] = {
-    {UnitStateTables::kAttackState, "StateHeroUnitAttack"},
-    {UnitStateTables::kIdleState, "StateHeroUnitIdle"},
-    {UnitStateTables::kDefendState, "StateHeroUnitDefend"},
-    {UnitStateTables::kMoveState, "StateHeroUnitMove"},
-    {UnitStateTables::kMoveAttackState, "StateHeroUnitMoveAttack"},
-    {UnitStateTables::kDeathState, "StateCombatUnitDeath"},
-};
-
-const UnitStateTables& HeroTables()
-{
-    static const UnitStateTables tables{kHeroRows, sizeof kHeroRows / sizeof kHeroRows[0], "StateHeroUnitIdle",
-                                        "StateHeroUnitIdle", "StateCombatUnitDeath"};
-    return tables;
-}
-
 void Retire(tessel::ParticleEmitter*& emitter)
 {
     if (emitter == nullptr)
@@ -70,12 +54,12 @@ HeroUnit::HeroUnit()
 
 void HeroUnit::EnterInitialState()
 {
-    m_machine.SetCurrentState(HeroTables().idle);
+    m_machine.SetCurrentState(UnitStateTables::Hero().idle);
 }
 
 void HeroUnit::ChangeState(int state)
 {
-    if (const char* table = HeroTables().TableFor(state))
+    if (const char* table = UnitStateTables::Hero().TableFor(state))
         m_machine.ChangeState(table);
 }
 

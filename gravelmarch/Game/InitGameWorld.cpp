@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/FormationManager.h"
+#include "gravelmarch/Game/GameContentCheck.h"
 #include "gravelmarch/Game/GameBindings.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
@@ -28,5 +29,6 @@ bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::R
     tessel::Singleton<EventManager>::Instance().SetFormationFiling(
         [](int leader, int member) { return GetFormationMgr()->AddToFormation(leader, member); });
     const bool config = loader.LoadConfig("config.lua");
-    return materials && config;
+    const bool content = GameContentCheck::Run();
+    return materials && config && content;
 }

@@ -18,8 +18,8 @@ luabind::object FindStateTable(const std::string& name)
     const int type = luabind::type(table);
     if (type == LUA_TTABLE)
         return table;
-    if (type != LUA_TNIL)
-        ReportStateFailure(name, "", "the state is not a table");
+    // Once per name: a missing table would otherwise leave units silently out of that state.
+    ReportStateFailure(name, "", type == LUA_TNIL ? "there is no such state table" : "the state is not a table");
     return luabind::object();
 }
 

@@ -5,7 +5,7 @@
 // state is kept for completeness and nothing sets it.
 //
 // Broken content never stops the world: a state name that names no table leaves the machine as
-// it is, and a function that is missing or raises an error is reported on standard error (once
+// it is (reported once per name), and a function that is missing or raises an error is reported on standard error (once
 // per table, function and message) and skipped; the unit goes on in the state it switched to.
 #include "core/LuaEnv.h"
 #include "core/Singleton.h"

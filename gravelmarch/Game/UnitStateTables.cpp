@@ -26,6 +26,12 @@ const UnitStateRow kEnergyRows[] = {
     {Keys::kDeathState, "StateEnergyUnitDeath"},
 };
 
+const UnitStateRow kHeroRows[] = {
+    {Keys::kAttackState, "StateHeroUnitAttack"}, {Keys::kIdleState, "StateHeroUnitIdle"},
+    {Keys::kDefendState, "StateHeroUnitDefend"}, {Keys::kMoveState, "StateHeroUnitMove"},
+    {Keys::kMoveAttackState, "StateHeroUnitMoveAttack"}, {Keys::kDeathState, "StateCombatUnitDeath"},
+};
+
 }  // namespace
 
 const char* UnitStateTables::TableFor(int state) const
@@ -48,5 +54,12 @@ const UnitStateTables& UnitStateTables::Energy()
 {
     static const UnitStateTables tables{kEnergyRows, sizeof kEnergyRows / sizeof kEnergyRows[0],
                                         "StateEnergyUnitIdle", "StateEnergyUnitClient", "StateEnergyUnitDeath"};
+    return tables;
+}
+
+const UnitStateTables& UnitStateTables::Hero()
+{
+    static const UnitStateTables tables{kHeroRows, sizeof kHeroRows / sizeof kHeroRows[0], "StateHeroUnitIdle",
+                                        "StateHeroUnitIdle", "StateCombatUnitDeath"};
     return tables;
 }

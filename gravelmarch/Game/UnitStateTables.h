@@ -2,7 +2,7 @@
 // Which Lua state table a unit class runs for each state constant, and the tables it starts in
 // and dies in. Constants are read from Lua at each lookup, in the order of the rows (the first
 // match wins). Combat units (melee, ranged, flying) share one set; energy units have no attack
-// and no move-attack state.
+// and no move-attack state; the hero has its own, and shares the combat units' death.
 #include "core/LuaKey.h"
 
 #include <cstddef>
@@ -24,6 +24,7 @@ struct UnitStateTables {
 
     static const UnitStateTables& Combat();
     static const UnitStateTables& Energy();
+    static const UnitStateTables& Hero();
 
     // The state constants the rows name.
     static const tessel::LuaKey kAttackState;

@@ -165,4 +165,21 @@ TEST_F(UnitStateMachineTest, AMissingOrForeignStateTableChangesNothing)
     EXPECT_TRUE(LuaLog().empty());
 }
 
+// Units that never fight because their attack table is gone: said once, by name, however many units try how often.
+TEST_F(UnitStateMachineTest, AStateThatNamesNoTableIsReportedOnce)
+{
+    RunLua("StateCombatUnitMoveAttack = nil");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        BaseUnit* unit = Scrapper();
+        unit->ChangeState(Enum("MOVE_ATTACK_STATE"));
+        unit->ChangeState(Enum("MOVE_ATTACK_STATE"));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string report = "StateCombatUnitMoveAttack skipped: there is no such state table";
+    const std::size_t first = said.find(report);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(report, first + 1), std::string::npos) << said;
+}
+
 }  // namespace

@@ -5,56 +5,22 @@
 #include "WorldFixture.h"
 
 #include "core/LuaLookup.h"
+#include "gravelmarch/Game/GameContentCheck.h"
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectManager.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Family {
-    const char* name;
-    std::vector<const char*> globals;
-    int low, high;  // the range the values must lie in
-};
-
-const std::vector<Family>& Families()
-{
-    static const std::vector<Family> families = {
-        {"factions", {"FACTION_ROBOT", "FACTION_ZOMBIE", "NO_FACTION"}, 0, 254},
-        {"object types",
-         {"ZOMBIE_BRAWLER", "ZOMBIE_FLINGER", "ZOMBIE_IMP", "ZOMBIE_MAGGOT", "ZOMBIE_KAI", "ZOMBIE_BASE",
-          "ROBOT_SCRAPPER", "ROBOT_GUNNER", "ROBOT_NAUTILUS", "ROBOT_CRAWLER", "ROBOT_QUADE", "ROBOT_BASE",
-          "ENERGY_NODE", "POWER_CELL", "NO_TYPE"},
-         0, 254},
-        {"object classes",
-         {"CLASS_HERO_UNIT", "CLASS_MELEE_UNIT", "CLASS_RANGED_UNIT", "CLASS_FLYING_UNIT", "CLASS_ENERGY_UNIT",
-          "CLASS_MAIN_BASE", "CLASS_ENERGY_NODE", "CLASS_POWER_CELL", "NO_CLASS"},
-         0, 254},
-        {"event types and message ids",
-         {"MOVE_ORDER", "MOVE_ATTACK_ORDER", "ATTACK_ORDER", "DEFEND_ORDER", "STOP_ORDER", "CAST_ID_SPELL",
-          "CAST_POSITION_SPELL", "SPAWN_POWER_CELLS", "DAMAGE_OBJECT", "DESTROY_OBJECT", "PICK_UP_POWER_CELL",
-          "FINISH_OFF_OBJECT", "INPUT_ROTATE_HERO_LEFT", "INPUT_ROTATE_HERO_RIGHT", "INPUT_MOVE_HERO_FORWARD",
-          "INPUT_MOVE_HERO_BACKWARD"},
-         0, 127},
-        {"unit states",
-         {"IDLE_STATE", "MOVE_STATE", "ATTACK_STATE", "DEFEND_STATE", "MOVE_ATTACK_STATE", "DEATH_STATE"},
-         0, 254},
-        {"formation types", {"LINE_FORMATION", "SKIRMISH_FORMATION", "PHALANX_FORMATION", "CIRCLE_FORMATION"}, 0, 254},
-        {"statuses", {"NO_STATUS", "STATUS_SLOW", "STATUS_HASTE"}, 0, 254},
-        {"animations", {"NO_ANIMATION"}, 4, 254},
-        {"snapshot flags", {"FLAG_DESTROY_UNIT"}, -128, 127},
-    };
-    return families;
-}
-
 class ContentCheckTest : public WorldFixture {};
 
 TEST_F(ContentCheckTest, EveryFamilyIsDistinctAndInRange)
 {
-    for (const Family& family : Families()) {
+    for (const ContentFamily& family : GameContentCheck::Families()) {
         SCOPED_TRACE(family.name);
         std::set<int> seen;
         for (const char* global : family.globals) {
@@ -64,6 +30,39 @@ TEST_F(ContentCheckTest, EveryFamilyIsDistinctAndInRange)
             EXPECT_LE(value, family.high) << global;
             EXPECT_TRUE(seen.insert(value).second) << global << " repeats " << value;
         }
+    }
+}
+
+// With any family or state table the world needs gone from the scripts, the check names it (and everything else
+// that went with it) and fails.
+struct MissingCase {
+    const char* removal;                // Lua run after the shipped content
+    std::vector<const char*> named;     // what the check must name
+};
+
+TEST_F(ContentCheckTest, EveryMissingFamilyMemberAndStateTableIsNamed)
+{
+    EXPECT_TRUE(GameContentCheck::FindMissing().empty());
+    const MissingCase cases[] = {
+        {"ZOMBIE_BRAWLER, ROBOT_BASE = nil, nil", {"object types: ZOMBIE_BRAWLER", "object types: ROBOT_BASE"}},
+        {"CLASS_MELEE_UNIT = nil", {"object classes: CLASS_MELEE_UNIT"}},
+        {"FACTION_ROBOT = nil", {"factions: FACTION_ROBOT"}},
+        {"ATTACK_STATE = nil", {"unit states: ATTACK_STATE"}},
+        {"StateCombatUnitAttack = nil", {"state table StateCombatUnitAttack"}},
+        {"StateEnergyUnitClient = 'idle'", {"state table StateEnergyUnitClient"}},
+        {"StateHeroUnitMoveAttack = nil", {"state table StateHeroUnitMoveAttack"}},
+    };
+    for (const MissingCase& c : cases) {
+        RunLua(c.removal);
+        const std::vector<std::string> missing = GameContentCheck::FindMissing();
+        EXPECT_EQ(missing.size(), c.named.size()) << c.removal;
+        for (const char* name : c.named)
+            EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << c.removal << ": " << name;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(GameContentCheck::Run()) << c.removal;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.named.front()), std::string::npos) << said;
+        SetUp();  // the shipped content again
     }
 }
 
