@@ -88,6 +88,9 @@ bool OggFile::DecodeWholeFile()
     }
     data.resize(static_cast<std::size_t>(filled));
     dataSize = filled;
+    // The header's count can be off either way; the size that buffers are made with follows what
+    // was decoded, so no decoded audio is left out and no byte past it is read.
+    totalSamples = filled / format->blockAlignment;
     ReleaseDecoder();
     return true;
 }

@@ -1,9 +1,11 @@
 // The Ogg Vorbis reader on files encoded here: sizes, whole-file against streamed decoding, the end of a
 // stream, and files it must refuse.
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <cmath>
 #include <fstream>
+#include <cstring>
 #include <iterator>
 
 #include "AudioTestSupport.h"
@@ -68,6 +70,55 @@ TEST(OggFile, StreamEndIsSeenWhenTheLengthRoundsUpAsAFloat)
         ++reads;
     }
     EXPECT_TRUE(file.IsDone()) << "frames " << frames;
+}
+
+// Rewrites the granule position (the sample count so far) of the file's last page by `shift` samples and stamps
+// the page's checksum again, so the decoder accepts a header that miscounts the samples. Returns the new count.
+ogg_int64_t ShiftFinalSampleCount(const std::string& path, ogg_int64_t shift)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_page page;
+    ogg_page last{};
+    long lastOffset = -1;
+    long offset = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        last = page;
+        lastOffset = offset;
+        offset += page.header_len + page.body_len;
+    }
+    EXPECT_GE(lastOffset, 0);
+    const ogg_int64_t count = ogg_page_granulepos(&last) + shift;
+    for (int i = 0; i < 8; ++i)
+        last.header[6 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(count) >> (8 * i));
+    ogg_page_checksum_set(&last);
+    std::memcpy(bytes.data() + lastOffset, last.header, static_cast<std::size_t>(last.header_len));
+    ogg_sync_clear(&sync);
+    audiotest::WriteBytes(path, bytes);
+    return count;
+}
+
+// Whatever the last page says the stream holds, the size of a whole-file decode is what was decoded, so the sound
+// made from it holds all of its audio and never more.
+TEST(OggFile, TheSizeFollowsWhatWasDecodedNotTheHeadersCount)
+{
+    for (const ogg_int64_t shift : {-6000, 6000}) {
+        const std::string path = EncodeFixture("ogg_miscounted_" + std::to_string(shift < 0 ? 0 : 1),
+                                               audiotest::SineClip(1.0f, 300.0f, 0.3f, 2));
+        const ogg_int64_t headerCount = ShiftFinalSampleCount(path, shift);
+        tessel::OggFile file;
+        ASSERT_TRUE(file.Open(path, tessel::SoundFile::kWholeFile)) << file.GetError();
+        EXPECT_EQ(file.GetSize(), static_cast<int>(file.GetData().size())) << shift;
+        EXPECT_EQ(file.GetData().size() % 4, 0u) << shift;
+        if (shift < 0)
+            EXPECT_GT(file.GetSize(), headerCount * 4) << "the audio past the header's count is kept";
+    }
 }
 
 struct BrokenOgg {
