@@ -43,21 +43,33 @@ public:
         Call(m_currentState, m_currentName, "Execute");
     }
 
+    // Changes from inside "Enter" or "Exit" nest; deeper than this they are dropped (reported), so two
+    // tables whose "Enter" changes to each other cannot recurse until Lua's C stack runs out.
+    static constexpr int kMaxNestedChanges = 8;
+
     // Exit the current table and enter the named one; nothing for an unknown name or the
     // current table itself (a state is not restarted by re-entering it).
     void ChangeState(const std::string& name)
     {
+        if (m_changeDepth >= kMaxNestedChanges) {
+            unit_state_detail::ReportStateFailure(name, "", "state changes made from Enter or Exit nest more than " +
+                                                                std::to_string(kMaxNestedChanges) +
+                                                                " deep; the change is dropped");
+            return;
+        }
         luabind::object next = unit_state_detail::FindStateTable(name);
         if (!next.is_valid())
             return;
         if (m_currentState.is_valid() && next == m_currentState)
             return;
+        ++m_changeDepth;
         m_previousState = m_currentState;
         m_previousName = m_currentName;
         Call(m_currentState, m_currentName, "Exit");
         m_currentState = next;
         m_currentName = name;
         Call(m_currentState, m_currentName, "Enter");
+        --m_changeDepth;
     }
 
     // The named table becomes current and is entered; no "Exit" runs and the previous state stays.
@@ -99,4 +111,5 @@ private:
     std::string m_previousName;
     std::string m_currentName;
     std::string m_globalName;
+    int m_changeDepth = 0;  // ChangeState calls now running on this machine
 };

@@ -2,6 +2,9 @@
 // what broken tables do to the unit (nothing: it goes on).
 #include "UnitsFixture.h"
 
+#include "core/LuaLookup.h"
+#include "gravelmarch/Game/UnitStateMachine.h"
+
 #include "gravelmarch/Game/EnergyUnit.h"
 #include "gravelmarch/Game/MeleeUnit.h"
 #include "gravelmarch/Game/ObjectManager.h"
@@ -163,6 +166,44 @@ TEST_F(UnitStateMachineTest, AMissingOrForeignStateTableChangesNothing)
     unit->ChangeState(Enum("ATTACK_STATE"));
     EXPECT_EQ(StateOf(unit), "StateCombatUnitIdle");
     EXPECT_TRUE(LuaLog().empty());
+}
+
+// Tables whose "Enter" changes to one another: the nesting stops at a bound with one report, the unit is left in one
+// of them, and it goes on updating.
+struct ChangeLoopCase {
+    const char* name;
+    const char* script;
+};
+
+const ChangeLoopCase kChangeLoopCases[] = {
+    {"two tables entering each other",
+     "StateCombatUnitMove.Enter = function(u) enters = enters + 1; u:ChangeState(ATTACK_STATE) end\n"
+     "StateCombatUnitAttack.Enter = function(u) enters = enters + 1; u:ChangeState(MOVE_STATE) end\n"},
+    {"three tables entering the next",
+     "StateCombatUnitMove.Enter = function(u) enters = enters + 1; u:ChangeState(ATTACK_STATE) end\n"
+     "StateCombatUnitAttack.Enter = function(u) enters = enters + 1; u:ChangeState(DEFEND_STATE) end\n"
+     "StateCombatUnitDefend.Enter = function(u) enters = enters + 1; u:ChangeState(MOVE_STATE) end\n"},
+    {"a table whose Exit changes the state",
+     "StateCombatUnitMove.Exit = function(u) enters = enters + 1; u:ChangeState(DEFEND_STATE) end\n"},
+};
+
+TEST_F(UnitStateMachineTest, StateChangesThatLoopStopAtABound)
+{
+    testing::internal::CaptureStderr();
+    for (const ChangeLoopCase& c : kChangeLoopCases) {
+        RunLua(kLoggingTables);
+        RunLua(std::string("enters = 0\n") + c.script);
+        BaseUnit* unit = Scrapper();
+        unit->ChangeState(Enum("MOVE_STATE"));
+        unit->ChangeState(Enum("ATTACK_STATE"));
+        EXPECT_LE(tessel::GetLuaInt("enters"), 2 * UnitStateMachine<BaseUnit>::kMaxNestedChanges) << c.name;
+        EXPECT_NE(StateOf(unit), "StateCombatUnitIdle") << c.name;
+        Step(0.1f);
+        EXPECT_TRUE(World().ObjectExists(unit->GetObjectID())) << c.name;
+        World().ClearAllObjects();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("nest more than"), std::string::npos) << said;
 }
 
 // Units that never fight because their attack table is gone: said once, by name, however many units try how often.
