@@ -1,9 +1,12 @@
 // The game bootstrap fails, naming what is missing, when the scripts lack an enumeration family or a state table the
 // world needs; with the shipped scripts it succeeds. Each case boots a fresh copy of the program on a copy of the
 // content tree with one piece taken out.
+#include "core/LuaEnv.h"
 #include "core/Renderer/Scene.h"
 #include "core/ScriptLoader.h"
+#include "core/Singleton.h"
 #include "gravelmarch/Game/InitGameWorld.h"
+#include "gravelmarch/Game/ObjectManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,8 +40,13 @@ void BootOnEditedContent(const char* script, const std::string& drop, const std:
     std::ofstream(edited) << kept.str() << append << '\n';
     if (chdir((root / "Bin" / "Server").c_str()) != 0)
         std::_Exit(3);
-    const bool booted = InitGameWorld(new tessel::Scene(), *new tessel::ScriptLoader(), nullptr);
+    // Kept for the process, as the programs keep theirs (never freed, so no exit-time destructor meets them gone).
+    static tessel::Scene* const scene = new tessel::Scene();
+    static tessel::ScriptLoader* const loader = new tessel::ScriptLoader();
+    const bool booted = InitGameWorld(scene, *loader, nullptr);
     fs::remove_all(root);
+    tessel::Singleton<ObjectManager>::Instance().ClearAllObjects();
+    tessel::Singleton<tessel::LuaEnv>::Instance().Close();  // nothing left holds a script reference
     std::exit(booted ? 0 : 1);
 }
 

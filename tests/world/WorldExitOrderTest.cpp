@@ -1,6 +1,7 @@
 // At exit the singletons go in reverse order of their making: the world's objects, which may hold shared resources,
 // must go while the resource cache they give them back to still exists. Each case runs in a fresh copy of the
 // program, which boots the world, files an object and exits, as a program does.
+#include "core/LuaEnv.h"
 #include "core/ResourceManager.h"
 #include "core/Renderer/Scene.h"
 #include "core/ScriptLoader.h"
@@ -31,8 +32,12 @@ void BootFileAndExit()
 {
     if (chdir(GM_SOURCE_DIR "/content/Bin/Server") != 0)
         std::_Exit(3);
-    InitGameWorld(new tessel::Scene(), *new tessel::ScriptLoader(), nullptr);
+    // Kept for the process, as the programs keep theirs (never freed, so no exit-time destructor meets them gone).
+    static tessel::Scene* const scene = new tessel::Scene();
+    static tessel::ScriptLoader* const loader = new tessel::ScriptLoader();
+    InitGameWorld(scene, *loader, nullptr);
     tessel::Singleton<ObjectManager>::Instance().AdoptObject(new ResourceWitness(), -1, math::Vector3(), -1);
+    tessel::Singleton<tessel::LuaEnv>::Instance().Close();  // nothing left holds a script reference
     std::exit(0);
 }
 
