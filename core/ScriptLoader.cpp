@@ -39,11 +39,13 @@ bool ScriptLoader::LoadConfig(const std::string& configFile)
 bool ScriptLoader::LoadCriticalScripts()
 {
     critical_.clear();
+    criticalTried_.clear();
     std::vector<std::string> listed;
     bool ok = ReadConfigTable("gCriticalScripts", listed);
     for (const std::string& path : listed) {
         if (path.empty())
             continue;
+        criticalTried_.push_back(path);
         ok = RunListed(path, critical_) && ok;
     }
     return ok;
@@ -66,7 +68,8 @@ bool ScriptLoader::LoadDirectories()
             if (entry.isDirectory)
                 continue;
             const std::string path = directory + "/" + entry.name;
-            if (Contains(critical_, path))
+            // A failed critical script too: running it again would only report it a second time.
+            if (Contains(criticalTried_, path))
                 continue;
             ok = RunListed(path, scripts_) && ok;
         }

@@ -9,8 +9,9 @@
 // Directories accumulate over calls and every pass lists all of them again, so a script in a
 // directory named by two configuration scripts runs more than once: scripts must be idempotent
 // (assign globals, never append to them). Listings are sorted byte-wise; subdirectories are not
-// descended into; every file is run whatever its extension. A critical script is skipped by the
-// directory pass only when named there byte for byte as `directory + "/" + file`.
+// descended into; every file is run whatever its extension. A critical script (one that failed
+// included) is skipped by the directory pass only when named there byte for byte as
+// `directory + "/" + file`.
 // Failures never stop the loading: each is reported on standard error with the script's name
 // (Lua's own message goes to "_ALERT" or standard error) and recorded in GetBadScripts().
 // Needs the LuaEnv singleton opened (LuaEnv::Init) before the first call.
@@ -45,6 +46,7 @@ private:
 
     std::vector<std::string> scripts_;
     std::vector<std::string> critical_;
+    std::vector<std::string> criticalTried_;  // every critical script of the latest pass, run or failed
     std::vector<std::string> bad_;
     std::vector<std::string> directories_;
 };

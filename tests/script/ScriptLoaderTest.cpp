@@ -101,6 +101,42 @@ TEST_F(ScriptLoaderTest, CriticalScriptsRunFirstAndAreSkippedOnlyWhenNamedByteFo
     EXPECT_EQ(loader.GetCriticalScripts(), (Strings{d + "/x.lua", d + "\\y.lua"}));
 }
 
+// A critical script named byte for byte as its directory's pass would name it runs once, whether it succeeds or
+// fails: a failing one is reported and recorded once, not run again by the directory pass.
+TEST_F(ScriptLoaderTest, ACriticalScriptRunsOnceWhetherItSucceedsOrFails)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool fails;
+    } cases[] = {
+        {"succeeds", CountingScript("c"), false},
+        {"raises an error", CountingScript("c") + "error('broken enumerations')\n", true},
+        {"does not compile", CountingScript("c") + "this is not Lua\n", true},
+    };
+    for (const auto& c : cases) {
+        script_test::TempDir here;
+        here.Write("d/c.lua", c.text);
+        here.Write("d/a.lua", CountingScript("a"));
+        tessel::ScriptLoader fresh;
+        lua().DoString("runs = nil order = nil");
+        const std::string d = here.Path("d");
+        here.Write("config.lua", "gCriticalScripts = {'" + d + "/c.lua'}\ngDirectories = {'" + d + "'}\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fresh.LoadConfig(here.Path("config.lua")), !c.fails) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string report = "Script failed: " + d + "/c.lua";
+        const int runs = c.fails && c.text.find("not Lua") != std::string::npos ? 0 : 1;
+        EXPECT_EQ(Runs("c"), runs) << c.name;
+        EXPECT_EQ(Runs("a"), 1) << c.name;
+        EXPECT_EQ(fresh.GetBadScripts(), c.fails ? Strings{d + "/c.lua"} : Strings{}) << c.name;
+        const std::size_t first = said.find(report);
+        EXPECT_EQ(first != std::string::npos, c.fails) << c.name << ": " << said;
+        if (first != std::string::npos)
+            EXPECT_EQ(said.find(report, first + 1), std::string::npos) << c.name << ": " << said;
+    }
+}
+
 TEST_F(ScriptLoaderTest, MissingCriticalScriptIsAClearErrorAndTheRestStillRuns)
 {
     dir.Write("d/a.lua", CountingScript("a"));
