@@ -245,11 +245,22 @@ double ReadThroughLuabind()
 // ---- bit streams -----------------------------------------------------------------------------
 
 // A plain word-at-a-time packer: bits gather in a 64-bit accumulator that is stored 32 bits at a
-// time; the header is written once at the end. It lays the bits down as the stream does, so its
-// image must equal the stream's byte for byte.
+// time; the header is written once at the end. Like the stream it drops a code that does not fit
+// (the one test a packer of outside values cannot leave out), and it lays the bits down as the
+// stream does, so its image must equal the stream's byte for byte.
 class ReferencePacker {
 public:
-    ReferencePacker() { std::memset(m_image, 0, sizeof m_image); }
+    ReferencePacker() { Reset(); }
+
+    // As the stream's Reset: a zeroed image and the cursor at bit 64.
+    void Reset()
+    {
+        std::memset(m_image, 0, sizeof m_image);
+        m_at = 8;
+        m_end = 64;
+        m_accumulator = 0;
+        m_filled = 0;
+    }
 
     void Put(uint32_t value, uint32_t n)
     {
@@ -268,6 +279,8 @@ public:
     {
         const uint32_t folded = static_cast<uint32_t>(value ^ (value >> 31));
         const uint32_t width = folded == 0 ? 1 : 33 - __builtin_clz(folded);
+        if (m_end + 6 + width > tessel::BitStream::kCapacityBits)
+            return;
         Put(width, 6);
         Put(static_cast<uint32_t>(value) & static_cast<uint32_t>((uint64_t(1) << width) - 1), width);
     }
@@ -368,7 +381,7 @@ void Pack(tessel::BitStream& stream, const std::vector<Field>& fields)
 
 const uint8_t* PackReference(ReferencePacker& packer, const std::vector<Field>& fields)
 {
-    packer = ReferencePacker();
+    packer.Reset();
     for (const Field& f : fields)
         f.isFloat ? packer.PutFloat(f.real) : packer.PutInt(f.integer);
     return packer.Finish();
