@@ -184,15 +184,10 @@ void ShaderEffect::SetMatrixPalette(const math::Matrix4* matrices, uint32_t coun
 {
     if (!m_effect)
         return;
-    for (uint32_t i = 0; i < m_effect->GetDesc().parameters; ++i) {
-        gfx::ParameterHandle parameter = m_effect->GetParameter(i);
-        const gfx::ParameterDesc* desc = m_effect->GetParameterDesc(parameter);
-        if (desc->elements > 0 && (desc->parameterClass == gfx::ParameterClass::MatrixRows ||
-                                   desc->parameterClass == gfx::ParameterClass::MatrixColumns)) {
-            m_effect->SetMatrixArray(parameter, matrices, count);
-            return;
-        }
-    }
+    // The skinning palette is the matrix array of the "transformarray" semantic; SetMatrixArray keeps to its size.
+    const gfx::ParameterHandle palette = m_effect->GetParameterBySemantic("transformarray");
+    if (palette)
+        m_effect->SetMatrixArray(palette, matrices, count);
 }
 
 uint32_t ShaderEffect::Begin()

@@ -54,7 +54,8 @@ public:
     void UpdateObjectParameters();
     // Sets the material's textures on the texture parameters (texture0 .. texture7 by their slot, others slot 0).
     void BindMaterialTextures();
-    // The bone palette: the first `count` matrices go to the effect's matrix-array parameter, when it has one.
+    // The bone palette: the first `count` matrices go to the matrix array of the "transformarray" semantic, when the
+    // effect has one (never more than the array holds).
     void SetMatrixPalette(const math::Matrix4* matrices, uint32_t count);
 
     // The pass count of the current technique (0 when the effect cannot begin).
