@@ -2,16 +2,21 @@
 
 #include "core/GUI/TextFit.h"
 #include "core/Renderer/Renderer.h"
+#include "core/Renderer/SpriteTexture.h"
+#include "core/ResourceManager.h"
+#include "core/Singleton.h"
 
 namespace tessel {
 
-// The renderer does not yet keep fonts, measure text, clip it or queue 2-D lines; until it does, text has no
-// size and is drawn unclipped, and bounding boxes are not drawn.
-int RendererGUIDrawing::GetFont() const { return 0; }
+int RendererGUIDrawing::GetFont() const { return renderer_ ? renderer_->GetFont() : 0; }
 
-int RendererGUIDrawing::MeasureTextWidth(int, const std::string&) const { return 0; }
+int RendererGUIDrawing::MeasureTextWidth(int font, const std::string& text) const {
+    return renderer_ ? renderer_->MeasureTextWidth(font, text.c_str()) : 0;
+}
 
-int RendererGUIDrawing::MeasureTextHeight(int, const std::string&) const { return 0; }
+int RendererGUIDrawing::MeasureTextHeight(int font, const std::string& text) const {
+    return renderer_ ? renderer_->MeasureTextHeight(font, text.c_str()) : 0;
+}
 
 // The renderer draws text unclipped, so the text is cut to the clip whole characters at a time.
 void RendererGUIDrawing::DrawText(int x, int y, const ColorRGBA& colour, const std::string& text,
@@ -24,12 +29,19 @@ void RendererGUIDrawing::DrawText(int x, int y, const ColorRGBA& colour, const s
     if (!shown.empty()) renderer_->DrawText(x, y, colour, shown.c_str());
 }
 
-void RendererGUIDrawing::DrawLine2D(float, float, float, float, float, float, const ColorRGBA&) {}
+void RendererGUIDrawing::DrawLine2D(float x1, float y1, float z1, float x2, float y2, float z2,
+                                    const ColorRGBA& colour) {
+    if (renderer_) renderer_->DrawLine2D(x1, y1, z1, x2, y2, z2, colour);
+}
 
 int RendererGUIDrawing::GetBackBufferWidth() const { return renderer_ ? renderer_->GetWidth() : 0; }
 
 int RendererGUIDrawing::GetBackBufferHeight() const { return renderer_ ? renderer_->GetHeight() : 0; }
 
-SpriteTexture* RendererGUIDrawing::AcquireSpriteTexture(const std::string&) { return nullptr; }
+// The texture is asked for with the media path in front; a file that cannot be loaded is reported by the
+// texture itself and gives null, which the sprite pass draws nothing of.
+SpriteTexture* RendererGUIDrawing::AcquireSpriteTexture(const std::string& file) {
+    return Singleton<ResourceManager>::Instance().Get<SpriteTexture>(file, true);
+}
 
 }  // namespace tessel
