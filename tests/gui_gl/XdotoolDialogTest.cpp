@@ -1,18 +1,20 @@
 // Real X input into a real window reaching the GUI: xdotool moves the pointer over a button of a shown dialog
 // and clicks it, and types into an edit box; the dialog's callback and the box see them through the window
-// layer's event pump, the SDL devices and the input service. The window sits right of where the programs'
+// layer's event pump, the SDL devices and the input service of the engine's application layer, whose frame
+// updates and draws the dialogs as the client's does. The window sits right of where the programs'
 // windows open, so the pointer it needs is not over another test's window; clicks and keys are sent to the
 // window itself. These tests move the display's one pointer, so they run one at a time (their suite's lock).
-#include "gui/FakeDrawing.h"
 #include "support/Xdotool.h"
 
+#include "core/DXApplication.h"
 #include "core/GUI/DXButton.h"
 #include "core/GUI/DXDialog.h"
 #include "core/GUI/DXDialogManager.h"
 #include "core/GUI/DXEditBox.h"
 #include "core/Input/DXInputManager.h"
 #include "core/LuaEnv.h"
-#include "core/Renderer/Scene.h"
+#include "core/Renderer/DirectX/DXRenderer.h"
+#include "core/ResourceManager.h"
 #include "core/Singleton.h"
 #include "platform/window/Window.h"
 
@@ -32,48 +34,73 @@ namespace {
 // Each test is its own process; the title names this one's window alone.
 const std::string kTitle = "gravelmarch dialog probe " + std::to_string(getpid());
 constexpr int kButtonId = 41, kEditId = 42;
+const tessel::ColorRGB kClear(0.0f, 0.0f, 0.0f);
 
 struct Event {
     int id, event, a;
 };
 
+// The application layer on a shown window at (800, 20), with its renderer, driven a frame at a time; its frame
+// updates and draws the dialogs after the engine's part, as the client's does.
+class DialogApplication : public tessel::DXApplication {
+public:
+    DialogApplication() : DXApplication(kTitle.c_str(), 800, 20, 200, 120, &kClear, false) {}
+
+    bool Open() {
+        platform::WindowDesc desc;
+        desc.title = title;
+        desc.x = x;
+        desc.y = y;
+        desc.width = width;
+        desc.height = height;
+        window = testsupport::OpenXdotoolWindow(desc);
+        if (!window) return false;
+        renderer = new tessel::DXRenderer(window.get(), width, height, false);
+        return renderer->GetDevice() != nullptr;
+    }
+
+    void Frame() override {
+        DXApplication::Frame();
+        gui.Update();
+        gui.Render();
+    }
+
+    void RunFrame() {
+        platform::Message message;
+        while (window->PeekMessage(message)) window->Dispatch(message);
+        Frame();
+    }
+
+    tessel::DXDialogManager gui;
+};
+
 class XdotoolDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WindowDesc desc;
-        desc.title = kTitle;
-        desc.x = 800;
-        desc.y = 20;
-        desc.width = 200;
-        desc.height = 120;
-        window = testsupport::OpenXdotoolWindow(desc);
-        ASSERT_NE(window, nullptr);
-        Input().Init(window.get(), 10);
-        Input().SetMouseExclusive(false);  // the desktop's pointer, which xdotool moves
+        tessel::Singleton<tessel::ResourceManager>::Instance().SetMediaPath(std::string(GM_RUN_DIR) + "/Media/");
+        ASSERT_TRUE(app.Open());
+        ASSERT_TRUE(app.Init());
+        opened = true;
+        tessel::Singleton<tessel::DXInputManager>::Instance().SetMouseExclusive(false);  // xdotool's pointer
         BuildDialog();
-        windowId = testsupport::FindWindowByTitle(kTitle, [this] { RunFrame(); });
+        windowId = testsupport::FindWindowByTitle(kTitle, [this] { app.RunFrame(); });
         ASSERT_FALSE(windowId.empty()) << "xdotool found no window named " << kTitle;
     }
 
     void TearDown() override {
-        gui.Shutdown();
-        Input().Release();
-        window.reset();
+        app.gui.Shutdown();
+        if (opened) app.Shutdown();
         tessel::Singleton<tessel::LuaEnv>::Instance().Close();
     }
-
-    static tessel::DXInputManager& Input() { return tessel::Singleton<tessel::DXInputManager>::Instance(); }
 
     // The client's own sheet table; the dialog's button at (20, 20) and edit box at (20, 70) in the window.
     void BuildDialog() {
         tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
         if (!lua.IsInitialised()) lua.Init();
         ASSERT_EQ(lua.DoFile(std::string(GM_SOURCE_DIR) + "/content/Bin/Client/Scripts/CommonControls.lua"), 0);
-        drawing.backBufferWidth = 200;
-        drawing.backBufferHeight = 120;
-        gui.Init(&drawing, &scene);
-        ASSERT_TRUE(gui.AddSpriteSheet("commonControls"));
-        tessel::DXDialog* dialog = gui.CreateDlg(1, "commonControls");
+        app.gui.Init(app.GetRenderer(), app.GetScene());
+        ASSERT_TRUE(app.gui.AddSpriteSheet("commonControls"));
+        tessel::DXDialog* dialog = app.gui.CreateDlg(1, "commonControls");
         button = dialog->AddButton(kButtonId, 0.1f, 20.0f / 120.0f, "Go");
         edit = dialog->AddEditBox(kEditId, 0.1f, 70.0f / 120.0f, 160);
         dialog->SetCallback([this](tessel::DXControl* sender, int event, int a, int) {
@@ -82,17 +109,9 @@ protected:
         dialog->SetVisible(true);
     }
 
-    // One turn of the program's loop: the window's messages, the devices, then the dialogs.
-    void RunFrame() {
-        platform::Message message;
-        while (window->PeekMessage(message)) window->Dispatch(message);
-        Input().Update();
-        gui.Update();
-    }
-
     bool RunFramesUntil(const std::function<bool()>& done) {
         for (int frame = 0; frame < 400; ++frame) {
-            RunFrame();
+            app.RunFrame();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -120,10 +139,8 @@ protected:
         testsupport::Xdotool("mouseup --window " + windowId + " 1");
     }
 
-    std::unique_ptr<platform::Window> window;
-    gui_test::FakeDrawing drawing;
-    tessel::Scene scene;
-    tessel::DXDialogManager gui;
+    DialogApplication app;
+    bool opened = false;
     tessel::DXButton* button = nullptr;
     tessel::DXEditBox* edit = nullptr;
     std::string windowId;
