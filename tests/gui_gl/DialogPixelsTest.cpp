@@ -22,6 +22,7 @@
 #include "core/Renderer/SpriteNode.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
+#include "platform/gfx/DdsWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/input/scripted/ScriptedInputDevices.h"
 #include "platform/window/Window.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -133,6 +135,18 @@ protected:
         ASSERT_EQ(renderer->GetDevice()->ReadBackBuffer(picture), gfx::Result::Ok);
     }
 
+    // Keeps the last picture as build/test-output/<test name>/<name>.dds, for a person to look at.
+    void SavePicture(const std::string& name) const {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder =
+            std::filesystem::path(GM_BINARY_DIR) / "test-output" / (std::string(test->test_suite_name()) + "." + test->name());
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        std::string error;
+        EXPECT_EQ(gfx::DdsWriter::WriteFile(picture, (folder / (name + ".dds")).string(), error), gfx::Result::Ok)
+            << error;
+    }
+
     // The sheet's texel at (dx, dy) of the named rectangle, tinted: what the sprite puts on the black clear.
     uint32_t Tinted(const char* sprite, int dx, int dy, const ColorRGBA& tint) const {
         const texgen::Box box = texgen::ControlSheetSprite(sprite);
@@ -197,6 +211,7 @@ constexpr Probe kButtonFace{"button", 8, 8}, kEditFrame{"editbox", 1, 16}, kBoxR
 
 TEST_F(DialogPixels, EveryControlAtRestShowsTheDefaultTint) {
     Frame(300, 230, false);
+    SavePicture("at-rest");
     EXPECT_TRUE(testsupport::Near(At(kButton, 8, 8), Tinted("button", 8, 8, Rest())));
     EXPECT_TRUE(testsupport::Near(At(kEdit, 1, 16), Tinted("editbox", 1, 16, Rest())));
     for (int row = 0; row < 2; ++row) {
@@ -219,10 +234,12 @@ TEST_F(DialogPixels, EachControlShowsTheHoverAndThePressedTintUnderTheCursor) {
     for (const Case& k : cases) {
         const int cx = k.origin.x + 10, cy = k.origin.y + 10;
         Frame(cx, cy, false);
+        SavePicture(std::string(k.what) + " hover");
         EXPECT_TRUE(testsupport::Near(At(k.origin, k.probe.dx, k.probe.dy),
                                       Tinted(k.probe.sprite, k.probe.dx, k.probe.dy, Hover())))
             << k.what << " under the cursor";
         Frame(cx, cy, true);
+        SavePicture(std::string(k.what) + " held");
         EXPECT_TRUE(testsupport::Near(At(k.origin, k.probe.dx, k.probe.dy),
                                       Tinted(k.probe.sprite, k.probe.dx, k.probe.dy, Held())))
             << k.what << " held";
@@ -247,6 +264,7 @@ TEST_F(DialogPixels, TheTogglesShowTheirMarksAndAClickMovesThem) {
     Frame(kRadios.x + 10, kRadios.y + 10, false);
     Frame(kRadios.x + 10, kRadios.y + 10, true);  // and the unselected radio button
     Frame(300, 230, false);
+    SavePicture("after-clicks");
     EXPECT_TRUE(box->IsChecked());
     EXPECT_GT(boxMark(kBoxes), 20) << "checked by the click";
     EXPECT_TRUE(testsupport::Near(At(kRadios, 16, 16), Tinted("radioSelect", 16, 16, Rest()))) << "selected";
@@ -256,6 +274,7 @@ TEST_F(DialogPixels, TheTogglesShowTheirMarksAndAClickMovesThem) {
 
 TEST_F(DialogPixels, TextIsDrawnInsideItsControlAndNoFurther) {
     Frame(300, 230, false);
+    SavePicture("text");
     const int textBottom = kText.y + text->GetHeight();
     EXPECT_GT(BrightPixels(kText.x, kText.y, kText.x + text->GetWidth(), textBottom), 10) << "the static text";
     EXPECT_GT(BrightPixels(kButton.x, kButton.y, kButton.x + 128, kButton.y + 40), 10) << "the button's label";
