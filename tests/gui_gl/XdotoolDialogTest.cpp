@@ -1,9 +1,9 @@
 // Real X input into a real window reaching the GUI: xdotool moves the pointer over a button of a shown dialog
 // and clicks it, and types into an edit box; the dialog's callback and the box see them through the window
 // layer's event pump, the SDL devices and the input service of the engine's application layer, whose frame
-// updates and draws the dialogs as the client's does. The window sits right of where the programs'
-// windows open, so the pointer it needs is not over another test's window; clicks and keys are sent to the
-// window itself. These tests move the display's one pointer, so they run one at a time (their suite's lock).
+// updates and draws the dialogs as the client's does. The tests run on an X server of their own, as does
+// every test of this program, so the pointer they move is theirs alone; clicks and keys are sent to the window
+// itself.
 #include "support/Xdotool.h"
 
 #include "core/DXApplication.h"
