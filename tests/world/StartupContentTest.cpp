@@ -1,5 +1,5 @@
 // The game bootstrap fails, naming what is missing, when the scripts lack an enumeration family or a state table the
-// world needs; with the shipped scripts it succeeds. Each case boots a fresh copy of the program on a copy of the
+// world needs; with the shipped scripts it succeeds, and a missing sound file is named without failing it. Each case boots a fresh copy of the program on a copy of the
 // content tree with one piece taken out.
 #include "core/LuaEnv.h"
 #include "core/Renderer/Scene.h"
@@ -59,8 +59,11 @@ struct StartupCase {
     const char* said;
 };
 
+// The source tree holds no generated media: every sound the scripts name is missing there. A missing sound is
+// named, and the start-up goes on (the game plays without it, as it does without a sound device).
 const StartupCase kStartupCases[] = {
     {"the shipped content", "Enumerations.lua", "", "", 0, ""},
+    {"no sound files", "Enumerations.lua", "", "", 0, "Audio: cannot load \"../../Media/Sounds/"},
     {"no object types", "Enumerations.lua", "ZOMBIE_", "", 1, "object types: ZOMBIE_BRAWLER is missing"},
     {"no attack table", "UnitStates.lua", "", "StateCombatUnitAttack = nil", 1,
      "state table StateCombatUnitAttack is missing"},
@@ -68,7 +71,7 @@ const StartupCase kStartupCases[] = {
 
 class StartupContent : public ::testing::TestWithParam<StartupCase> {};
 
-TEST_P(StartupContent, FailsNamingWhatIsMissing)
+TEST_P(StartupContent, NamesWhatIsMissing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const StartupCase& c = GetParam();
