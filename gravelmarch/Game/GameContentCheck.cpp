@@ -66,7 +66,11 @@ const std::vector<ContentFamily>& GameContentCheck::Families()
         {"formation types", {"LINE_FORMATION", "SKIRMISH_FORMATION", "PHALANX_FORMATION", "CIRCLE_FORMATION"}, 0, 254},
         {"statuses", {"NO_STATUS", "STATUS_SLOW", "STATUS_HASTE"}, 0, 254},
         {"animations", {"NO_ANIMATION"}, 4, 254},
-        {"snapshot flags", {"FLAG_DESTROY_UNIT"}, -128, 127},
+        // Record flags and snapshot kinds each travel in a byte read signed.
+        {"snapshot flags",
+         {"NO_FLAG", "FLAG_CREATE_UNIT", "FLAG_CHECK_UNIT", "FLAG_DESTROY_UNIT", "FLAG_OVERWRITE_UPDATE",
+          "FLAG_DELTA_UPDATE"},
+         0, 127},
     };
     return families;
 }

@@ -75,6 +75,13 @@ TEST_F(ContentCheckTest, TheNoneMarkersAndTuningValuesAreDefined)
         EXPECT_GT(tessel::GetLuaFloat(tuning), 0.0f) << tuning;
 }
 
+// A snapshot kind equal to this global would clear the client's whole world (its own hero
+// included) before every full snapshot; left undefined, full snapshots merge into the world.
+TEST_F(ContentCheckTest, NoSnapshotKindClearsTheClientsWorld)
+{
+    EXPECT_EQ(tessel::GetLuaInt("FLAG_ORVERWRITE_UPDATE"), -1);
+}
+
 TEST_F(ContentCheckTest, StructureInitialisersGiveThemHealth)
 {
     // A base or node without health is never alive and cannot fall.

@@ -67,5 +67,15 @@ INPUT_MOVE_HERO_BACKWARD = 15
 -- The filler of an event value that carries nothing
 BAD_STATE = 99
 
--- Snapshot record flags (one signed byte)
+-- Snapshots. A record's flag travels in the low byte of its packed field and the kind of a
+-- snapshot in a byte of its own; both are compared as signed bytes, so every value lies in 0..127.
+-- All six are distinct, so neither a record nor a snapshot can be taken for another.
+-- Record flags: none, created since the acknowledged snapshot, re-sent whole because the
+-- acknowledged snapshot is no longer kept, gone.
+NO_FLAG = 0
 FLAG_DESTROY_UNIT = 1
+FLAG_CREATE_UNIT = 2
+FLAG_CHECK_UNIT = 3
+-- Snapshot kinds: the whole world, or the difference from the snapshot the client acknowledged.
+FLAG_OVERWRITE_UPDATE = 4
+FLAG_DELTA_UPDATE = 5

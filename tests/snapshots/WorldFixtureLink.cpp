@@ -1,0 +1,2 @@
+// The snapshots suite runs on the world suite's headless fixture.
+#include "../world/WorldFixture.cpp"
