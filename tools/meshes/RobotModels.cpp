@@ -183,7 +183,7 @@ Model Nautilus()
     const V body = BoneAt(s, "body");
     BindTo(b, s, "body");
     b.Paint(Paint::Steel);
-    b.Sphere(Place(body, V(0.8f, 0.7f, 0.9f)), 5, 8);
+    b.Sphere(Place(body, V(0.9f, 0.8f, 1.0f)), 5, 8);
     // The coil: shrinking shell chambers winding up over the back.
     for (int c = 0; c < 6; ++c) {
         const float t = static_cast<float>(c) / 6.0f;
@@ -203,7 +203,7 @@ Model Nautilus()
         const float x = wing[0] == 'l' ? -1.0f : 1.0f;
         BindTo(b, s, wing);
         b.Paint(Paint::LightBlue);
-        b.Box(Place(BoneAt(s, wing) + V(0.4f * x, 0, 0), V(0.8f, 0.05f, 0.45f)));
+        b.Box(Place(BoneAt(s, wing) + V(0.3f * x, 0, 0), V(0.55f, 0.05f, 0.35f)));
     }
     BindTo(b, s, "tail");
     b.Paint(Paint::Rubber);
