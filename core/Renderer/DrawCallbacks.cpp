@@ -3,6 +3,7 @@
 #include "core/Renderer/Renderer.h"
 #include "core/Renderer/SpriteNode.h"
 #include "core/Renderer/SpriteTexture.h"
+#include "core/Renderer/TerrainNode.h"
 #include "platform/gfx/Types.h"
 
 namespace tessel {
@@ -34,9 +35,14 @@ void DrawBillboardSprite(Renderer* renderer, RenderNode* node)
     DrawSprite(renderer, node);
 }
 
-DrawCallback DefaultDrawCallback(int)
+DrawCallback DefaultDrawCallback(int kind)
 {
-    return nullptr;
+    switch (kind) {
+    case RenderNode::kTerrain:
+        return DrawTerrainNode;
+    default:
+        return nullptr;
+    }
 }
 
 }  // namespace tessel

@@ -8,6 +8,7 @@ namespace tessel {
 class Renderer;
 class ShaderEffect;
 class SpriteNode;
+class TerrainNode;
 
 class RenderNode;
 using DrawCallback = void (*)(Renderer*, RenderNode*);
@@ -37,6 +38,8 @@ public:
     RenderNode* AsRenderNode() override { return this; }
     // The node as a sprite, or null.
     virtual SpriteNode* AsSpriteNode() { return nullptr; }
+    // The node as the ground's node, or null.
+    virtual TerrainNode* AsTerrainNode() { return nullptr; }
 
     // Calls the draw callback with the renderer and the node; a node without one draws nothing.
     virtual void Render(Renderer* renderer);

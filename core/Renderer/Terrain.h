@@ -86,6 +86,7 @@ public:
     // node untouched, for other bounds or where the tree holds no ground.
     bool ClampNode(Node& node);
 
+    float GetHeightScale() const { return m_heightScale; }
     float GetWorldWidth() const { return static_cast<float>(m_gridWidth) * m_widthScale; }
     float GetWorldLength() const { return static_cast<float>(m_gridHeight) * m_lengthScale; }
 
