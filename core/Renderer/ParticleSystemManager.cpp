@@ -1,13 +1,22 @@
 #include "core/Renderer/ParticleSystemManager.h"
 
 #include "core/LuaEnv.h"
+#include "core/Math/Matrix4.h"
 #include "core/Math/Intersection.h"
 #include "core/Renderer/CollisionGround.h"
+#include "core/Renderer/DirectX/EffectVertices.h"
+#include "core/Renderer/DirectX/ShaderEffect.h"
+#include "core/Renderer/ParticleRandom.h"
+#include "core/Renderer/Renderer.h"
 #include "core/Renderer/QuadManager.h"
 #include "core/Renderer/Scene.h"
 #include "core/Renderer/Terrain.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
+#include "core/TextureFromFile.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/VertexBuffer.h"
 
 #include <lua.hpp>
 
@@ -15,6 +24,9 @@
 #include <cstdio>
 
 namespace tessel {
+
+namespace gfx = platform::gfx;
+
 namespace {
 
 // The list of definition scripts in the effects script's table, in list order; an entry that is not a string
@@ -60,9 +72,20 @@ bool ParticleSystemManager::Load(std::string name)
     return true;
 }
 
-void ParticleSystemManager::OnLostDevice() {}
+void ParticleSystemManager::OnLostDevice()
+{
+    ReleaseDeviceObjects();
+    if (m_beams != nullptr)
+        m_beams->OnLostDevice();
+}
 
-void ParticleSystemManager::OnResetDevice() {}
+void ParticleSystemManager::OnResetDevice()
+{
+    if (m_beams != nullptr)
+        m_beams->OnResetDevice();
+    if (m_initialised)
+        CreateDeviceObjects();
+}
 
 void ParticleSystemManager::Unload()
 {
@@ -72,9 +95,14 @@ void ParticleSystemManager::Unload()
     }
     ResetPools();
     m_definitions.clear();
-    if (m_beams != nullptr)
-        Resources().Release(m_beams);
+    ReleaseDeviceObjects();
+    ResourceManager& resources = Resources();
+    resources.Release(m_beams);
+    resources.Release(m_effect);
+    resources.Release(m_texture);
     m_beams = nullptr;
+    m_effect = nullptr;
+    m_texture = nullptr;
     m_initialised = false;
 }
 
@@ -85,8 +113,114 @@ void ParticleSystemManager::Init(Renderer* renderer)
     m_renderer = renderer;
     LoadDefinitions();
     ResetPools();
-    m_beams = Resources().Get<QuadManager>("QuadManager", false);
     m_initialised = true;
+    if (GetDevice() != nullptr)
+        AcquireDrawing();
+    m_beams = Resources().Get<QuadManager>("QuadManager", false);
+    if (m_beams != nullptr)
+        m_beams->SetAtlas(m_texture);
+}
+
+platform::gfx::Device* ParticleSystemManager::GetDevice() const
+{
+    if (m_renderer != nullptr && m_renderer->GetDevice() != nullptr)
+        return m_renderer->GetDevice();
+    return Resources().GetDevice();
+}
+
+void ParticleSystemManager::AcquireDrawing()
+{
+    ResourceManager& resources = Resources();
+    if (m_textureName.empty())
+        std::fprintf(stderr, "particle effects: %s names no ParticleTexture; particles are drawn untextured\n",
+                     kEffectsScript);
+    else
+        m_texture = resources.Get<TextureFromFile>(m_textureName, true);
+    m_effect = resources.Get<ShaderEffect>(kEffectName, false);
+    // The effect binds its texture parameter in every pass: given the atlas, it cannot blank the unit instead.
+    if (m_effect != nullptr)
+        m_effect->SetMaterialTexture(0, m_texture);
+    CreateDeviceObjects();
+}
+
+void ParticleSystemManager::CreateDeviceObjects()
+{
+    platform::gfx::Device* device = GetDevice();
+    if (m_created || device == nullptr)
+        return;
+    m_vertexBuffer = device->CreateVertexBuffer(kParticleCapacity * kVertexBytes * kVerticesPerParticle,
+                                                gfx::Usage::Dynamic | gfx::Usage::WriteOnly, 0, gfx::Pool::Default);
+    m_layout = ParticleVertexLayout();
+    m_created = m_vertexBuffer != nullptr && m_layout != nullptr;
+}
+
+void ParticleSystemManager::ReleaseDeviceObjects()
+{
+    m_vertexBuffer.reset();
+    m_layout.reset();
+    m_created = false;
+}
+
+void ParticleSystemManager::Render()
+{
+    platform::gfx::Device* device = m_renderer != nullptr ? m_renderer->GetDevice() : nullptr;
+    if (device != nullptr && m_created && BeginRender(*device)) {
+        m_batch.Begin(*device, m_vertexBuffer.get());
+        for (uint16_t i = m_particleSlots.First(); i != PoolIndexList::kNone; i = m_particleSlots.Next(i)) {
+            uint8_t* destination = m_batch.Next();
+            if (destination == nullptr)
+                break;
+            WriteParticleQuad(destination, m_particles[i]);
+        }
+        m_batch.End();
+        m_effect->EndPass();
+        m_effect->End();
+    }
+    if (m_beams != nullptr)
+        m_beams->Render();
+}
+
+bool ParticleSystemManager::BeginRender(gfx::Device& device)
+{
+    if (m_effect == nullptr || m_effect->GetEffect() == nullptr)
+        return false;
+    m_renderer->SetWorld(math::Matrix4());
+    // Set before the effect begins, so the state it puts back at its end keeps the atlas for the beams.
+    device.SetTexture(0, m_texture != nullptr ? m_texture->GetTexture() : nullptr);
+    device.SetVertexLayout(m_layout);
+    device.SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
+    m_effect->SelectTechnique();
+    math::Matrix4 viewInverse;
+    math::Matrix4Inverse(m_renderer->GetView(), viewInverse);
+    gfx::Effect& effect = *m_effect->GetEffect();
+    if (gfx::ParameterHandle camera = effect.GetParameterBySemantic("viewinverse"))
+        effect.SetMatrix(camera, viewInverse);
+    if (m_effect->Begin() == 0)
+        return false;
+    m_effect->UpdateObjectParameters();
+    m_effect->BindMaterialTextures();
+    m_effect->BeginPass(0);
+    return true;
+}
+
+void ParticleSystemManager::WriteParticleQuad(uint8_t* destination, const Particle& particle)
+{
+    static const int kCorners[kVerticesPerParticle] = {0, 1, 2, 0, 2, 3};
+    const uint32_t colour = ColorToD3D(particle.colour);
+    auto* vertex = reinterpret_cast<ParticleVertex*>(destination);
+    for (int corner : kCorners) {
+        *vertex++ = ParticleVertex{particle.position.x,
+                                   particle.position.y,
+                                   particle.position.z,
+                                   particle.corners[corner].u,
+                                   particle.corners[corner].v,
+                                   colour,
+                                   Particle::kCornerOffsets[corner][0],
+                                   Particle::kCornerOffsets[corner][1],
+                                   particle.width,
+                                   particle.height,
+                                   particle.rotation};
+    }
 }
 
 void ParticleSystemManager::LoadDefinitions()

@@ -11,6 +11,7 @@
 // to hit something sees it at once. The stand-in is never updated, drawn or put in the scene.
 #include "core/Math/TriangleTree.h"
 #include "core/Math/Vector3.h"
+#include "core/Renderer/DirectX/DynamicBatch.h"
 #include "core/Renderer/Particle.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystem.h"
@@ -21,6 +22,14 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+namespace gfx {
+class Device;
+class VertexBuffer;
+class VertexLayout;
+}  // namespace gfx
+}  // namespace platform
+
 namespace tessel {
 
 class CollisionGround;
@@ -28,11 +37,17 @@ class QuadManager;
 class Renderer;
 class ResourceManager;
 class Scene;
+class ShaderEffect;
+class TextureFromFile;
 
 class ParticleSystemManager : public Resource {
 public:
     static constexpr uint16_t kParticleCapacity = 5000;
     static constexpr uint16_t kEmitterCapacity = 150;
+    static constexpr uint32_t kBatchSize = 500;
+    static constexpr uint32_t kVertexBytes = 44;
+    static constexpr uint32_t kVerticesPerParticle = 6;
+    static constexpr const char* kEffectName = "ParticleBillboard";
     static constexpr const char* kEffectsFolder = "../../Media/Effects/";
     static constexpr const char* kEffectsScript = "../../Media/Effects/Effects.lua";
 
@@ -49,9 +64,10 @@ public:
     // them) and a later Init fills them again.
     void Unload() override;
 
-    // Once: reads the effects script and every definition it lists, fills the pools and acquires the beams.
-    // A missing script or a broken definition is reported; a definition that cannot be read is replaced by
-    // definition 0. The renderer may be null (nothing is drawn then).
+    // Once: reads the effects script and every definition it lists, fills the pools and acquires the beams;
+    // with a device it also takes the atlas, the effect "ParticleBillboard" and its vertex buffer. A missing
+    // script or a broken definition is reported; a definition that cannot be read is replaced by definition 0.
+    // The renderer may be null (nothing is drawn then).
     void Init(Renderer* renderer);
     bool IsInitialised() const { return m_initialised; }
 
@@ -70,6 +86,12 @@ public:
     void AddBeam(const math::Vector3* from, const math::Vector3* to, int segments, float jitter, float width);
     // Updates the live emitters (taking back the dead ones), the beams, and, when asked, the particles.
     void Update(float dt, bool updateParticles);
+    // Draws every live particle as a camera-facing quad with the atlas, in batches, then the beams. Nothing
+    // without a device, its buffer or the effect.
+    void Render();
+    // The six vertices of a particle's quad: two triangles, corners (1, 1), (-1, 1), (-1, -1) and (1, 1),
+    // (-1, -1), (1, -1).
+    static void WriteParticleQuad(uint8_t* destination, const Particle& particle);
 
     // Tests the emitter's swept capsule against the ground; on a contact it stops there, records a ground hit
     // (-1) and the result is true.
@@ -88,6 +110,10 @@ public:
     const Particle& GetParticle(uint16_t index) const { return m_particles[index]; }
     int LiveEmitterCount() const;
     QuadManager* GetBeams() const { return m_beams; }
+    ShaderEffect* GetEffect() const { return m_effect; }
+    TextureFromFile* GetTexture() const { return m_texture; }
+    bool HasDeviceObjects() const { return m_created; }
+    uint32_t GetWriteOffset() const { return m_batch.WriteOffset(); }
     bool IsStandIn(const ParticleEmitter* emitter) const { return emitter == &m_standIn; }
 
     // A record of the systems asked for, in order, kept only while recording is on (tests and diagnostics).
@@ -105,6 +131,12 @@ private:
     ParticleEmitter* StandIn(const math::Vector3* position);
     // The resource manager that made this one, else the program's.
     ResourceManager& Resources() const;
+    platform::gfx::Device* GetDevice() const;
+    void AcquireDrawing();
+    void CreateDeviceObjects();
+    void ReleaseDeviceObjects();
+    // The state, the effect and its pass the particles are drawn with.
+    bool BeginRender(platform::gfx::Device& device);
 
     Renderer* m_renderer = nullptr;
     Scene* m_scene = nullptr;
@@ -121,6 +153,13 @@ private:
     PoolIndexList m_emitterSlots{kEmitterCapacity};
     ParticleEmitter m_standIn;
     math::TriangleTree m_groundQuery;
+
+    TextureFromFile* m_texture = nullptr;
+    ShaderEffect* m_effect = nullptr;
+    std::unique_ptr<platform::gfx::VertexBuffer> m_vertexBuffer;
+    std::shared_ptr<const platform::gfx::VertexLayout> m_layout;
+    DynamicBatch m_batch{kParticleCapacity, kBatchSize, kVertexBytes * kVerticesPerParticle, kVerticesPerParticle};
+    bool m_created = false;
 
     bool m_recordSpawns = false;
     std::vector<int> m_spawned;

@@ -1,10 +1,29 @@
 #include "core/Renderer/QuadManager.h"
 
+#include "core/Math/Camera.h"
+#include "core/Math/Matrix4.h"
+#include "core/Renderer/DirectX/EffectVertices.h"
+#include "core/Renderer/DirectX/ShaderEffect.h"
+#include "core/Renderer/ParticleRandom.h"
+#include "core/Renderer/Renderer.h"
+#include "core/ResourceManager.h"
+#include "core/Singleton.h"
+#include "core/TextureFromFile.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/VertexBuffer.h"
+
 namespace tessel {
+
+namespace gfx = platform::gfx;
 
 QuadManager::QuadManager() = default;
 
 QuadManager::~QuadManager() = default;
+
+ResourceManager& QuadManager::Resources() const
+{
+    return GetManager() != nullptr ? *GetManager() : Singleton<ResourceManager>::Instance();
+}
 
 bool QuadManager::Load(std::string name)
 {
@@ -12,15 +31,57 @@ bool QuadManager::Load(std::string name)
     if (!m_pool)
         m_pool.reset(new LightningBeam[kBeamCapacity]);
     m_listed.Reset();
+    ResourceManager& resources = Resources();
+    m_renderer = resources.GetRenderer();
+    if (resources.GetDevice() != nullptr && m_effect == nullptr) {
+        m_effect = resources.Get<ShaderEffect>(kEffectName, false);
+        SetAtlas(m_atlas);
+    }
+    CreateDeviceObjects();
     return true;
 }
 
-void QuadManager::OnLostDevice() {}
+void QuadManager::SetAtlas(TextureFromFile* atlas)
+{
+    m_atlas = atlas;
+    // The effect binds its texture parameter in every pass: given the atlas, it cannot blank the unit instead.
+    if (m_effect != nullptr)
+        m_effect->SetMaterialTexture(0, atlas);
+}
 
-void QuadManager::OnResetDevice() {}
+void QuadManager::CreateDeviceObjects()
+{
+    gfx::Device* device = Resources().GetDevice();
+    if (device == nullptr)
+        return;
+    m_vertexBuffer = device->CreateVertexBuffer(kQuadCapacity * kVertexBytes * kVerticesPerQuad,
+                                                gfx::Usage::Dynamic | gfx::Usage::WriteOnly, 0, gfx::Pool::Default);
+    m_layout = QuadVertexLayout();
+}
+
+void QuadManager::ReleaseDeviceObjects()
+{
+    m_vertexBuffer.reset();
+    m_layout.reset();
+}
+
+void QuadManager::OnLostDevice()
+{
+    ReleaseDeviceObjects();
+}
+
+void QuadManager::OnResetDevice()
+{
+    if (HasDeviceObjects())
+        OnLostDevice();
+    CreateDeviceObjects();
+}
 
 void QuadManager::Unload()
 {
+    ReleaseDeviceObjects();
+    Resources().Release(m_effect);
+    m_effect = nullptr;
     m_listed.Reset();
     // The beams stay allocated: a holder of this manager may still ask for one after the unload.
     for (uint16_t i = 0; m_pool && i < kBeamCapacity; ++i)
@@ -42,7 +103,10 @@ void QuadManager::AddBeam(const math::Vector3& from, const math::Vector3& to, in
         ++index;
     if (index == kBeamCapacity)
         return;
-    const math::Vector3 eye = m_camera != nullptr ? m_camera->GetPosition() : math::Vector3();
+    const math::Transform* camera = m_camera;
+    if (camera == nullptr && m_renderer != nullptr)
+        camera = m_renderer->GetCamera();
+    const math::Vector3 eye = camera != nullptr ? camera->GetPosition() : math::Vector3();
     m_pool[index].Build(from, to, eye, jitter, width, segments);
     m_listed.Take(index);
 }
@@ -57,6 +121,58 @@ void QuadManager::Update(float dt)
             m_listed.Release(i, false);
         i = next;
     }
+}
+
+void QuadManager::Render()
+{
+    gfx::Device* device = m_renderer != nullptr ? m_renderer->GetDevice() : nullptr;
+    if (device == nullptr || !HasDeviceObjects() || !BeginRender(*device))
+        return;
+    m_batch.Begin(*device, m_vertexBuffer.get());
+    bool room = true;
+    // A beam that died this frame is still listed, and drawn once more.
+    for (uint16_t i = m_listed.First(); room && i != PoolIndexList::kNone; i = m_listed.Next(i)) {
+        for (const BeamQuad& quad : m_pool[i].quads) {
+            uint8_t* destination = m_batch.Next();
+            room = destination != nullptr;
+            if (!room)
+                break;
+            WriteQuad(destination, quad, m_pool[i].colour);
+        }
+    }
+    m_batch.End();
+    m_effect->EndPass();
+    m_effect->End();
+}
+
+bool QuadManager::BeginRender(gfx::Device& device)
+{
+    if (m_effect == nullptr || m_effect->GetEffect() == nullptr)
+        return false;
+    m_renderer->SetWorld(math::Matrix4());
+    device.SetVertexLayout(m_layout);
+    device.SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
+    m_effect->SelectTechnique();
+    if (m_effect->Begin() == 0)
+        return false;
+    m_effect->UpdateObjectParameters();
+    m_effect->BindMaterialTextures();
+    m_effect->BeginPass(0);
+    return true;
+}
+
+void QuadManager::WriteQuad(uint8_t* destination, const BeamQuad& quad, const ColorRGBA& colour)
+{
+    const uint32_t packed = ColorToD3D(colour);
+    // u runs across the band over the atlas cell at row 0, column 1; v along the segment.
+    const struct {
+        const math::Vector3& corner;
+        float u, v;
+    } vertices[kVerticesPerQuad] = {{quad.c0, 0.5f, 0.0f},  {quad.c1, 0.25f, 0.0f}, {quad.c2, 0.25f, 0.25f},
+                                    {quad.c0, 0.5f, 0.0f},  {quad.c2, 0.25f, 0.25f}, {quad.c3, 0.5f, 0.25f}};
+    auto* out = reinterpret_cast<QuadVertex*>(destination);
+    for (const auto& v : vertices)
+        *out++ = QuadVertex{v.corner.x, v.corner.y, v.corner.z, v.u, v.v, packed};
 }
 
 }  // namespace tessel

@@ -1,10 +1,13 @@
 #include "core/Renderer/Scene.h"
 
 #include "core/Renderer/CollisionResolver.h"
+#include "core/Renderer/DirectX/DecalRenderer.h"
 #include "core/Renderer/Node.h"
 #include "core/Renderer/ScenePicker.h"
 #include "core/Renderer/Terrain.h"
 #include "core/Renderer/TerrainNode.h"
+#include "core/ResourceManager.h"
+#include "core/Singleton.h"
 
 #include <algorithm>
 
@@ -36,6 +39,20 @@ bool Scene::RemoveNode(Node* node)
 bool Scene::Contains(const Node* node) const
 {
     return std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
+}
+
+void Scene::SetTerrain(TerrainNode* node)
+{
+    m_terrainNode = node;
+    ResourceManager& resources = Singleton<ResourceManager>::Instance();
+    if (node == nullptr) {
+        resources.Release(m_decals);
+        m_decals = nullptr;
+        return;
+    }
+    m_decals = resources.Get<DecalRenderer>(DecalRenderer::kResourceName, true);
+    if (m_decals != nullptr)
+        m_decals->Init(node->terrain);
 }
 
 Terrain* Scene::GetTerrain() const

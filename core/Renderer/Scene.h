@@ -15,6 +15,7 @@ class Camera;
 namespace tessel {
 
 class Atmosphere;
+class DecalRenderer;
 class Node;
 class OccupancyGrid;
 class RenderNode;
@@ -46,9 +47,12 @@ public:
     std::vector<int> SelectInRect(const math::Vector3& rectMin, const math::Vector3& rectMax, math::Camera* camera,
                                   const math::Viewport& viewport) const;
 
-    // The level's ground node (not owned); null takes it away.
-    void SetTerrain(TerrainNode* node) { m_terrainNode = node; }
+    // The level's ground node (not owned); null takes it away. A node brings the decal renderer that lays the
+    // blob shadows on its terrain (acquired from the program's resource manager, given back with null).
+    void SetTerrain(TerrainNode* node);
     TerrainNode* GetTerrainNode() const { return m_terrainNode; }
+    // The decal renderer of the current terrain, or null.
+    DecalRenderer* GetDecalRenderer() const { return m_decals; }
     // The terrain of the ground node, or null.
     Terrain* GetTerrain() const;
 
@@ -80,6 +84,7 @@ private:
     bool m_dirty = true;
     OccupancyGrid* m_grid = nullptr;
     TerrainNode* m_terrainNode = nullptr;
+    DecalRenderer* m_decals = nullptr;
     Atmosphere* m_atmosphere = nullptr;
     int m_clampPasses = 0;
     int m_collisionPasses = 0;

@@ -4,6 +4,7 @@
 #include "core/Renderer/OccupancyGrid.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
+#include "core/Renderer/Renderer.h"
 #include "core/Renderer/Scene.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/BaseUnit.h"
@@ -191,13 +192,18 @@ void ObjectManager::SetScene(tessel::Scene* scene)
 void ObjectManager::SetRenderer(tessel::Renderer* renderer)
 {
     m_renderer = renderer;
-    // The renderer has no effects system yet, so the world keeps a particle manager of its own.
+    if (renderer != nullptr && m_particles == nullptr) {
+        renderer->InitEffects(m_scene);
+        m_particles = renderer->GetParticleSystemManager();
+    }
+    // Without a renderer (or when it has no effects) the world keeps a particle manager of its own, which
+    // simulates and draws nothing.
     if (m_particles == nullptr) {
         m_ownParticles = std::make_unique<tessel::ParticleSystemManager>();
         m_particles = m_ownParticles.get();
+        m_particles->Init(nullptr);
     }
     m_particles->SetScene(m_scene);
-    m_particles->Init(renderer);
 }
 
 bool ObjectManager::ClaimId(int& id)

@@ -4,7 +4,10 @@
 
 #include "core/Renderer/DirectX/DecalRenderer.h"
 #include "core/ResourceManager.h"
-#include "tests/gfx/NullDeviceFixture.h"
+#include "core/Renderer/DirectX/ShaderEffect.h"
+#include "core/TextureFromFile.h"
+#include "platform/gfx/Effect.h"
+#include "tests/renderer/RendererFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,33 +39,33 @@ private:
     std::unique_ptr<math::TriangleTreeNode> m_tree;
 };
 
-class DecalTest : public gfxtest::NullDeviceTest {
+class DecalTest : public renderertest::RendererTest {
 protected:
     void SetUp() override
     {
-        NullDeviceTest::SetUp();
-        resources.SetDevice(device.get());
-        decals = resources.Get<DecalRenderer>(DecalRenderer::kResourceName, true);
+        RendererTest::SetUp();
+        decals = Resources().Get<DecalRenderer>(DecalRenderer::kResourceName, true);
         ASSERT_NE(decals, nullptr);
         decals->Init(&ground);
-        ASSERT_TRUE(device->BeginScene() == gfx::Result::Ok);
+        ASSERT_NE(decals->GetEffect(), nullptr);
+        ASSERT_EQ(Device().BeginScene(), gfx::Result::Ok);
+        Log().Clear();
     }
     void TearDown() override
     {
-        device->EndScene();
-        resources.ReleaseAll();
+        Device().EndScene();
+        RendererTest::TearDown();
     }
-    // The triangle counts of the frame's draws.
-    std::vector<uint32_t> Draws() const
+    // The triangle counts of the draws so far.
+    std::vector<uint32_t> Draws()
     {
         std::vector<uint32_t> counts;
-        for (const gfx::DrawLogEntry& e : device->GetDrawLog()->Entries())
+        for (const gfx::DrawLogEntry& e : Log().Entries())
             if (e.kind == gfx::DrawLogKind::Draw)
                 counts.push_back(e.call.primitiveCount);
         return counts;
     }
 
-    tessel::ResourceManager resources;
     GridGround ground{20};
     DecalRenderer* decals = nullptr;
 };
@@ -110,8 +113,15 @@ TEST_F(DecalTest, AllShadowsOfAFrameAreDrawnInOneCall)
     decals->AddBlobShadow(Vector3(-5.5f, 0, 4.5f), 0.75f);
     decals->Render();
     EXPECT_EQ(Draws(), (std::vector<uint32_t>{36}));
-    const gfx::DrawLogEntry& draw = device->GetDrawLog()->Entries().back();
+    const gfx::DrawLogEntry& draw = Log().Entries().back();
     EXPECT_EQ(draw.state.streams[0].stride, DecalRenderer::kVertexBytes);
+    // Drawn with the decal effect's pass, the shadow texture on its unit, over the ground without writing depth.
+    EXPECT_EQ(draw.state.program, decals->GetEffect()->GetEffect()->PassProgram(decals->GetEffect()->GetTechnique(), 0));
+    ASSERT_NE(decals->GetEffect()->GetMaterialTexture(0), nullptr);
+    EXPECT_EQ(draw.state.textures[0], decals->GetEffect()->GetMaterialTexture(0)->GetTexture());
+    EXPECT_NE(draw.state.textures[0], nullptr);
+    EXPECT_EQ(draw.state.Get(gfx::RenderState::ZWriteEnable), 0u);
+    EXPECT_EQ(draw.state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
     EXPECT_TRUE(decals->GetPendingBatches().empty());
     EXPECT_EQ(decals->GetTriangleCount(), 0u);
     // Frames without requests draw nothing.
@@ -141,14 +151,14 @@ TEST_F(DecalTest, MoreTrianglesThanTheBufferHoldsAreLeftOut)
 TEST_F(DecalTest, ALostDeviceAddsNoShadowsUntilItIsReset)
 {
     decals->AddBlobShadow(Vector3(0.5f, 0, 0.5f), 0.75f);
-    resources.OnLostDevice();
+    Resources().OnLostDevice();
     EXPECT_FALSE(decals->HasDeviceObjects());
     EXPECT_TRUE(decals->GetPendingBatches().empty());
     decals->AddBlobShadow(Vector3(0.5f, 0, 0.5f), 0.75f);
     EXPECT_TRUE(decals->GetPendingBatches().empty());
     decals->Render();
     EXPECT_TRUE(Draws().empty());
-    resources.OnResetDevice();
+    Resources().OnResetDevice();
     ASSERT_TRUE(decals->HasDeviceObjects());
     decals->AddBlobShadow(Vector3(0.5f, 0, 0.5f), 0.75f);
     decals->Render();

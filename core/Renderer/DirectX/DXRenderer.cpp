@@ -3,6 +3,7 @@
 #include "core/Renderer/DirectX/D3DColor.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/DrawCallbacks.h"
+#include "core/Renderer/DirectX/DecalRenderer.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
 #include "core/Renderer/Scene.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr uint32_t kQueueReserve = 128;
 constexpr const char* kPostProcessEffect = "postProcess";
 constexpr const char* kGlowSourceEffect = "renderGlowSource";
+// The name the particle system manager is shared under.
+constexpr const char* kParticleSystemName = "SUPERCALIFRAGALISTICEXPIALADOCIOUS";
 
 // The corners of the full-screen quad the post-process draws: pre-transformed, with one texture coordinate
 // in each of two sets.
@@ -377,6 +380,8 @@ void DXRenderer::RenderFrame(Scene* scene)
         return;
     }
     DrawScene(scene);
+    if (m_particles != nullptr)
+        m_particles->Render();
     ApplyGlow();
     m_device->SetRenderState(gfx::RenderState::ZEnable, 0);
     FlushLines();
@@ -403,7 +408,12 @@ void DXRenderer::DrawScene(Scene* scene)
     }
     ShaderEffect* current = nullptr;
     TextureFromFile* boundTexture = nullptr;
+    DecalRenderer* decals = scene->GetDecalRenderer();
     for (RenderNode* node : m_drawSet) {
+        if (node->castsShadow && decals != nullptr) {
+            const math::Vector3& at = node->GetPosition();
+            decals->AddBlobShadow(math::Vector3(at.x, at.y - node->clampOffset, at.z), node->shadowRadius, 1);
+        }
         if (node->effect == nullptr) {
             if (current != nullptr)
                 current->End();
@@ -427,6 +437,8 @@ void DXRenderer::DrawScene(Scene* scene)
     if (current != nullptr)
         current->End();
     SetWorld(math::Matrix4());
+    if (decals != nullptr)
+        decals->Render();
 }
 
 // --- glow and post-process ------------------------------------------------------------------------------------
@@ -671,8 +683,16 @@ void DXRenderer::FlushText()
 
 // --- effects, loss, reset, display mode ------------------------------------------------------------------------
 
-void DXRenderer::InitEffects(Scene*)
+void DXRenderer::InitEffects(Scene* scene)
 {
+    ResourceManager* resources = ProgramResources();
+    if (resources == nullptr)
+        return;
+    m_particles = resources->Get<ParticleSystemManager>(kParticleSystemName, true);
+    if (m_particles == nullptr)
+        return;
+    m_particles->Init(this);
+    m_particles->SetScene(scene);
 }
 
 void DXRenderer::UpdateEffects(float seconds)

@@ -1,9 +1,13 @@
 #include "core/Renderer/DirectX/DecalRenderer.h"
 
 #include "core/Math/Intersection.h"
+#include "core/Math/Matrix4.h"
 #include "core/Renderer/CollisionGround.h"
+#include "core/Renderer/DirectX/ShaderEffect.h"
+#include "core/Renderer/Renderer.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
+#include "core/TextureFromFile.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/VertexBuffer.h"
 
@@ -43,8 +47,18 @@ ResourceManager& DecalRenderer::Resources() const
 bool DecalRenderer::Init(const CollisionGround* ground)
 {
     m_ground = ground;
-    m_device = Resources().GetDevice();
-    CreateDeviceObjects();
+    ResourceManager& resources = Resources();
+    m_device = resources.GetDevice();
+    // Only a renderer draws the shadows; without one there is nothing to acquire for them.
+    if (m_device != nullptr && resources.GetRenderer() != nullptr && m_effect == nullptr) {
+        m_effect = resources.Get<ShaderEffect>(kEffectName, false);
+        m_texture = resources.Get<TextureFromFile>(kShadowTexture, true);
+        // Given the shadow, the effect's pass binds it instead of blanking its texture unit.
+        if (m_effect != nullptr)
+            m_effect->SetMaterialTexture(0, m_texture);
+    }
+    if (!m_created)
+        CreateDeviceObjects();
     return true;
 }
 
@@ -64,6 +78,11 @@ void DecalRenderer::Unload()
     ReleaseDeviceObjects();
     m_pending.clear();
     m_ground = nullptr;
+    ResourceManager& resources = Resources();
+    resources.Release(m_effect);
+    resources.Release(m_texture);
+    m_effect = nullptr;
+    m_texture = nullptr;
 }
 
 bool DecalRenderer::CreateDeviceObjects()
@@ -165,14 +184,31 @@ void DecalRenderer::FillBuffer()
 bool DecalRenderer::Render()
 {
     FillBuffer();
-    if (m_created && m_triangleCount > 0) {
-        m_device->SetVertexLayout(m_layout);
-        m_device->SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
-        m_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, m_triangleCount);
-    }
+    // Without the effect there is nothing to draw the shadows with.
+    if (m_created && m_effect != nullptr && m_effect->GetEffect() != nullptr)
+        Draw();
     m_pending.clear();
     m_triangleCount = 0;
     return true;
+}
+
+void DecalRenderer::Draw()
+{
+    if (Renderer* renderer = Resources().GetRenderer())
+        renderer->SetWorld(math::Matrix4());
+    m_device->SetVertexLayout(m_layout);
+    m_effect->SelectTechnique();
+    if (m_effect->Begin() == 0)
+        return;
+    m_effect->UpdateObjectParameters();
+    m_effect->BindMaterialTextures();
+    m_effect->BeginPass(0);
+    if (m_triangleCount > 0) {
+        m_device->SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
+        m_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, m_triangleCount);
+    }
+    m_effect->EndPass();
+    m_effect->End();
 }
 
 }  // namespace tessel

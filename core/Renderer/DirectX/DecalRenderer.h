@@ -23,12 +23,16 @@ namespace tessel {
 
 class CollisionGround;
 class ResourceManager;
+class ShaderEffect;
+class TextureFromFile;
 
 class DecalRenderer : public Resource {
 public:
     static constexpr const char* kResourceName = "Unique namerszdgj";
     static constexpr uint32_t kMaxTriangles = 10000;
     static constexpr uint32_t kVertexBytes = 20;
+    static constexpr const char* kEffectName = "DecalShader";
+    static constexpr const char* kShadowTexture = "Effects/blobshadow.dds";
 
     DecalRenderer();
     ~DecalRenderer() override;
@@ -39,7 +43,8 @@ public:
     void OnResetDevice() override;
     void Unload() override;
 
-    // Keeps the ground and makes the device objects; true.
+    // Keeps the ground, and with a device takes the effect, the shadow texture and makes the device objects;
+    // true.
     bool Init(const CollisionGround* ground);
 
     // Asks for a round shadow of the radius on the ground around the point (the node's foot). Nothing while
@@ -56,6 +61,7 @@ public:
     // The triangles of the frame being drawn: counted while Render fills the buffer, 0 again once it has drawn.
     uint32_t GetTriangleCount() const { return m_triangleCount; }
     bool HasDeviceObjects() const { return m_created; }
+    ShaderEffect* GetEffect() const { return m_effect; }
 
 private:
     bool CreateDeviceObjects();
@@ -63,11 +69,14 @@ private:
     // Keeps the collected triangles whose bounds meet the cube around the centre.
     void FilterToBox(DecalBatch& batch) const;
     void FillBuffer();
+    void Draw();
     ResourceManager& Resources() const;
 
     bool m_created = false;
     uint32_t m_triangleCount = 0;
     platform::gfx::Device* m_device = nullptr;
+    ShaderEffect* m_effect = nullptr;
+    TextureFromFile* m_texture = nullptr;
     std::unique_ptr<platform::gfx::VertexBuffer> m_vertexBuffer;
     std::shared_ptr<const platform::gfx::VertexLayout> m_layout;
     std::vector<DecalBatch> m_pending;
