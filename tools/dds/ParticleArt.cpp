@@ -54,10 +54,12 @@ float Glow(float x, float y)
 
 float LightningBand(float x, float)
 {
-    // Across the band a white core in a soft halo; the same at every point along it.
-    const float core = std::exp(-(x * x) / 0.01f);
-    const float halo = std::exp(-(x * x) / 0.12f) * 0.6f;
-    return Clamp01(core + halo) * SmoothStep(1.0f, 0.85f, std::fabs(x));
+    // Across the band a broad white core in a soft halo (broad enough to stay bright when the band is drawn
+    // only a few pixels wide); the same at every point along it.
+    const float ax = std::fabs(x);
+    const float core = SmoothStep(0.45f, 0.15f, ax);
+    const float halo = std::exp(-(x * x) / 0.2f) * 0.5f;
+    return Clamp01(core + halo) * SmoothStep(1.0f, 0.85f, ax);
 }
 
 float Spark(float x, float y)
