@@ -1,9 +1,9 @@
 #include "core/Renderer/DirectX/DXRenderer.h"
 
 #include "core/Renderer/DirectX/D3DColor.h"
+#include "core/Renderer/DirectX/DecalRenderer.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/DrawCallbacks.h"
-#include "core/Renderer/DirectX/DecalRenderer.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
 #include "core/Renderer/Scene.h"
