@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <boost/optional.hpp>
 
+#include <climits>
 #include <cmath>
-#include <type_traits>
 
 namespace tessel {
 
@@ -47,6 +47,51 @@ public:
     const std::string& Problems() const { return m_problems; }
 
 private:
+    // Each reads the global on top of the stack into the field when it is of the field's type.
+    static bool Take(lua_State* state, float& field)
+    {
+        if (lua_type(state, -1) != LUA_TNUMBER)
+            return false;
+        field = static_cast<float>(lua_tonumber(state, -1));
+        return true;
+    }
+    static bool Take(lua_State* state, int& field)
+    {
+        if (lua_type(state, -1) != LUA_TNUMBER)
+            return false;
+        // Truncated toward zero and held to the int range; NaN is no number of an effect.
+        const lua_Number value = lua_tonumber(state, -1);
+        if (std::isnan(value))
+            return false;
+        field = value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(value);
+        return true;
+    }
+    static bool Take(lua_State* state, bool& field)
+    {
+        if (lua_type(state, -1) != LUA_TBOOLEAN)
+            return false;
+        field = lua_toboolean(state, -1) != 0;
+        return true;
+    }
+    static bool Take(lua_State* state, std::string& field)
+    {
+        if (lua_type(state, -1) != LUA_TSTRING)
+            return false;
+        field = lua_tostring(state, -1);
+        return true;
+    }
+    // The script classes ("Vector3", "ColorRGBA") go through the binding's cast.
+    template <class T>
+    static bool Take(lua_State* state, T& field)
+    {
+        luabind::object value(luabind::from_stack(state, -1));
+        boost::optional<T> cast = luabind::object_cast_nothrow<T>(value);
+        if (!cast)
+            return false;
+        field = *cast;
+        return true;
+    }
+
     template <class T>
     bool ReadGlobal(const char* name, T& field)
     {
@@ -55,16 +100,7 @@ private:
             return false;
         const int top = lua_gettop(state);
         m_lua.PushGlobal(name);
-        // Numbers must be numbers: luabind would also take a numeric string.
-        const bool numberWanted = std::is_arithmetic<T>::value && !std::is_same<T, bool>::value;
-        bool read = !numberWanted || lua_type(state, -1) == LUA_TNUMBER;
-        if (read) {
-            luabind::object value(luabind::from_stack(state, -1));
-            boost::optional<T> cast = luabind::object_cast_nothrow<T>(value);
-            read = static_cast<bool>(cast);
-            if (read)
-                field = *cast;
-        }
+        const bool read = Take(state, field);
         lua_settop(state, top);
         return read;
     }
