@@ -4,6 +4,7 @@
 #include "core/Math/Matrix4.h"
 #include "core/Math/Intersection.h"
 #include "core/Renderer/CollisionGround.h"
+#include "core/Renderer/DirectX/EffectPass.h"
 #include "core/Renderer/DirectX/EffectVertices.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/ParticleRandom.h"
@@ -173,8 +174,7 @@ void ParticleSystemManager::Render()
             WriteParticleQuad(destination, m_particles[i]);
         }
         m_batch.End();
-        m_effect->EndPass();
-        m_effect->End();
+        EndFirstPass(*m_effect);
     }
     if (m_beams != nullptr)
         m_beams->Render();
@@ -189,17 +189,14 @@ bool ParticleSystemManager::BeginRender(gfx::Device& device)
     device.SetTexture(0, m_texture != nullptr ? m_texture->GetTexture() : nullptr);
     device.SetVertexLayout(m_layout);
     device.SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
-    m_effect->SelectTechnique();
+    if (!BeginFirstPass(*m_effect))
+        return false;
+    // The camera's axes, along which the shader turns every corner to face it.
     math::Matrix4 viewInverse;
     math::Matrix4Inverse(m_renderer->GetView(), viewInverse);
     gfx::Effect& effect = *m_effect->GetEffect();
     if (gfx::ParameterHandle camera = effect.GetParameterBySemantic("viewinverse"))
         effect.SetMatrix(camera, viewInverse);
-    if (m_effect->Begin() == 0)
-        return false;
-    m_effect->UpdateObjectParameters();
-    m_effect->BindMaterialTextures();
-    m_effect->BeginPass(0);
     return true;
 }
 

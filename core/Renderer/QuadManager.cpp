@@ -2,6 +2,7 @@
 
 #include "core/Math/Camera.h"
 #include "core/Math/Matrix4.h"
+#include "core/Renderer/DirectX/EffectPass.h"
 #include "core/Renderer/DirectX/EffectVertices.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/ParticleRandom.h"
@@ -141,8 +142,7 @@ void QuadManager::Render()
         }
     }
     m_batch.End();
-    m_effect->EndPass();
-    m_effect->End();
+    EndFirstPass(*m_effect);
 }
 
 bool QuadManager::BeginRender(gfx::Device& device)
@@ -152,13 +152,7 @@ bool QuadManager::BeginRender(gfx::Device& device)
     m_renderer->SetWorld(math::Matrix4());
     device.SetVertexLayout(m_layout);
     device.SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
-    m_effect->SelectTechnique();
-    if (m_effect->Begin() == 0)
-        return false;
-    m_effect->UpdateObjectParameters();
-    m_effect->BindMaterialTextures();
-    m_effect->BeginPass(0);
-    return true;
+    return BeginFirstPass(*m_effect);
 }
 
 void QuadManager::WriteQuad(uint8_t* destination, const BeamQuad& quad, const ColorRGBA& colour)

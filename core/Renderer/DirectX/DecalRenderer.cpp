@@ -3,6 +3,7 @@
 #include "core/Math/Intersection.h"
 #include "core/Math/Matrix4.h"
 #include "core/Renderer/CollisionGround.h"
+#include "core/Renderer/DirectX/EffectPass.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/Renderer.h"
 #include "core/ResourceManager.h"
@@ -197,18 +198,13 @@ void DecalRenderer::Draw()
     if (Renderer* renderer = Resources().GetRenderer())
         renderer->SetWorld(math::Matrix4());
     m_device->SetVertexLayout(m_layout);
-    m_effect->SelectTechnique();
-    if (m_effect->Begin() == 0)
+    if (!BeginFirstPass(*m_effect))
         return;
-    m_effect->UpdateObjectParameters();
-    m_effect->BindMaterialTextures();
-    m_effect->BeginPass(0);
     if (m_triangleCount > 0) {
         m_device->SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
         m_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, m_triangleCount);
     }
-    m_effect->EndPass();
-    m_effect->End();
+    EndFirstPass(*m_effect);
 }
 
 }  // namespace tessel
