@@ -83,9 +83,11 @@ BaseUnit::~BaseUnit()
 
 bool BaseUnit::IsUnitClass(int objectClass)
 {
-    static const char* const kUnitClasses[] = {"CLASS_HERO_UNIT", "CLASS_MELEE_UNIT", "CLASS_RANGED_UNIT",
-                                               "CLASS_FLYING_UNIT", "CLASS_ENERGY_UNIT"};
-    for (const char* name : kUnitClasses) {
+    // Asked for every object a script hands a unit's method, so the names are kept interned.
+    static const tessel::LuaKey kUnitClasses[] = {
+        tessel::LuaKey("CLASS_HERO_UNIT"), tessel::LuaKey("CLASS_MELEE_UNIT"), tessel::LuaKey("CLASS_RANGED_UNIT"),
+        tessel::LuaKey("CLASS_FLYING_UNIT"), tessel::LuaKey("CLASS_ENERGY_UNIT")};
+    for (const tessel::LuaKey& name : kUnitClasses) {
         if (objectClass == tessel::GetLuaInt(name))
             return true;
     }

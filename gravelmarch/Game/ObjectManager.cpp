@@ -75,13 +75,16 @@ bool IsLiving(const IBaseObject& object, const Aliveness& classes)
     return true;
 }
 
-// The engage choice of one unit. Admits holds the tests that depend on the candidate alone; Take,
-// fed the admitted candidates in ascending id order, makes the choice: structures count until a
-// unit has been taken, and among equal distances the later candidate wins. The enumerations are
-// read once per search: no script runs while it walks.
+// The engage choice of one unit. Consider keeps the candidates that pass the tests that depend on
+// the candidate alone, in any order; Best then gives the choice the walk in ascending id order
+// makes: structures count until a unit has been taken, a candidate is taken at a distance no
+// greater than the best so far, so among equal distances the later id wins. The enumerations are
+// read once per search: no script runs while it searches.
 class EngageSearch {
 public:
-    EngageSearch(const BaseUnit& unit, int unitId)
+    using Candidate = ObjectManager::EngageCandidate;
+
+    EngageSearch(const BaseUnit& unit, int unitId, std::vector<Candidate>& kept)
         : m_unitId(unitId),
           m_player(unit.GetPlayerID()),
           m_position(unit.GetPosition()),
@@ -90,8 +93,10 @@ public:
           m_flyingClass(tessel::GetLuaInt(kClassFlyingUnit)),
           m_zombieBase(tessel::GetLuaInt(kZombieBase)),
           m_robotBase(tessel::GetLuaInt(kRobotBase)),
-          m_energyNode(tessel::GetLuaInt(kEnergyNode))
+          m_energyNode(tessel::GetLuaInt(kEnergyNode)),
+          m_kept(kept)
     {
+        m_kept.clear();
     }
 
     const math::Vector3& Position() const { return m_position; }
@@ -99,43 +104,68 @@ public:
 
     // The cheap tests (self, owner, range) come first; every test only rejects, so the order
     // changes nothing but the cost.
-    bool Admits(int candidateId, const IBaseObject* candidate) const
+    void Consider(int candidateId, const IBaseObject* candidate)
     {
         // Negative ids are never filed; the test keeps the search what ObjectAlive would say.
         if (candidate == nullptr || candidateId < 0 || candidateId == m_unitId || candidate->GetPlayerID() == m_player)
-            return false;
-        if (Distance(*candidate) > m_range)
-            return false;
-        if (!IsLiving(*candidate, m_aliveness))
-            return false;
-        if (m_unitIsMelee && candidate->GetObjectClass() == m_flyingClass)
-            return false;
-        return !(IsNode(*candidate) && candidate->GetPlayerID() == -1);
-    }
-
-    void Take(int candidateId, const IBaseObject& candidate)
-    {
-        const int type = candidate.GetObjectType();
-        const bool structure = type == m_zombieBase || type == m_robotBase || IsNode(candidate);
-        if (structure && m_unitFound)
             return;
-        const float distance = Distance(candidate);
-        if (distance <= m_bestDistance) {
-            m_best = candidateId;
-            m_bestDistance = distance;
-            if (!structure)
-                m_unitFound = true;
-        }
+        const float distance = math::DistBetweenVecs(m_position, candidate->GetPosition());
+        if (distance > m_range || !IsLiving(*candidate, m_aliveness))
+            return;
+        if (m_unitIsMelee && candidate->GetObjectClass() == m_flyingClass)
+            return;
+        const int type = candidate->GetObjectType();
+        if (type == m_energyNode && candidate->GetPlayerID() == -1)
+            return;
+        const bool structure = type == m_zombieBase || type == m_robotBase || type == m_energyNode;
+        m_kept.push_back({candidateId, distance, structure, 0.0f});
     }
 
-    int Best() const { return m_best; }
+    int Best()
+    {
+        // Structures first, in id order (there are few), each with the best distance of the walk
+        // once it has passed them.
+        const auto units = std::partition(m_kept.begin(), m_kept.end(), [](const Candidate& c) { return c.structure; });
+        std::sort(m_kept.begin(), units, [](const Candidate& a, const Candidate& b) { return a.id < b.id; });
+        float walked = kNothingYet;
+        int structureChoice = -1;
+        for (auto s = m_kept.begin(); s != units; ++s) {
+            if (s->distance <= walked) {
+                walked = s->distance;
+                structureChoice = s->id;
+            }
+            s->bestSoFar = walked;
+        }
+        // The first unit the walk takes: one no farther than the best of the structures before it.
+        const Candidate* first = nullptr;
+        for (auto u = units; u != m_kept.end(); ++u) {
+            if (u->distance <= BestBefore(u->id, units) && (first == nullptr || u->id < first->id))
+                first = &*u;
+        }
+        if (first == nullptr)
+            return structureChoice;
+        // From it on only units count, each taken at no greater distance: the walk ends on the last
+        // id of the least distance among the units from the first on.
+        float bestDistance = first->distance;
+        int best = first->id;
+        for (auto u = units; u != m_kept.end(); ++u) {
+            if (u->id > first->id && (u->distance < bestDistance || (u->distance == bestDistance && u->id > best))) {
+                bestDistance = u->distance;
+                best = u->id;
+            }
+        }
+        return best;
+    }
 
 private:
-    float Distance(const IBaseObject& candidate) const
+    static constexpr float kNothingYet = std::numeric_limits<float>::max();
+
+    // The walk's best distance just before it reaches the id: that after the last structure below it.
+    float BestBefore(int id, std::vector<Candidate>::const_iterator structuresEnd) const
     {
-        return math::DistBetweenVecs(m_position, candidate.GetPosition());
+        auto after = std::partition_point(m_kept.cbegin(), structuresEnd, [id](const Candidate& s) { return s.id < id; });
+        return after == m_kept.cbegin() ? kNothingYet : std::prev(after)->bestSoFar;
     }
-    bool IsNode(const IBaseObject& candidate) const { return candidate.GetObjectType() == m_energyNode; }
 
     const int m_unitId;
     const int m_player;
@@ -147,9 +177,7 @@ private:
     const int m_robotBase;
     const int m_energyNode;
     const Aliveness m_aliveness;
-    float m_bestDistance = std::numeric_limits<float>::max();
-    int m_best = -1;
-    bool m_unitFound = false;
+    std::vector<Candidate>& m_kept;
 };
 
 bool ById(const SpatialIndex::Candidate& a, const SpatialIndex::Candidate& b) { return a.first < b.first; }
@@ -475,13 +503,18 @@ void ObjectManager::FindObjectsInRange(std::vector<int>& out, math::Vector3 cent
                                        int objectClass) const
 {
     const float radiusSquared = radius * radius;
-    auto admits = [&](int, const IBaseObject* object) {
-        return object != nullptr && !(DistanceSquared(object->GetPosition(), centre) > radiusSquared) &&
-               (player == -1 || object->GetPlayerID() == player) &&
-               (objectClass <= -1 || object->GetObjectClass() == objectClass);
-    };
+    std::vector<SpatialIndex::Candidate>& found = m_nearby;
+    found.clear();
     // A negative radius reaches as far as its magnitude.
-    ForEachNear(centre, std::fabs(radius), admits, [&out](int id, const IBaseObject*) { out.push_back(id); });
+    ForEachCandidate(centre, std::fabs(radius), [&](int id, IBaseObject* object) {
+        if (object != nullptr && !(DistanceSquared(object->GetPosition(), centre) > radiusSquared) &&
+            (player == -1 || object->GetPlayerID() == player) &&
+            (objectClass <= -1 || object->GetObjectClass() == objectClass))
+            found.emplace_back(id, object);
+    });
+    std::sort(found.begin(), found.end(), ById);
+    for (const SpatialIndex::Candidate& c : found)
+        out.push_back(c.first);
 }
 
 int ObjectManager::FindEngageEnemy(int id)
@@ -490,30 +523,23 @@ int ObjectManager::FindEngageEnemy(int id)
     // Only units have an engage range.
     if (unit == nullptr)
         return -1;
-    EngageSearch search(*unit, id);
-    // Nothing the search calls runs a script, so the world cannot change under it.
-    ForEachNear(search.Position(), search.Range(),
-                [&search](int candidateId, const IBaseObject* candidate) { return search.Admits(candidateId, candidate); },
-                [&search](int candidateId, const IBaseObject* candidate) { search.Take(candidateId, *candidate); });
+    EngageSearch search(*unit, id, m_engageCandidates);
+    ForEachCandidate(search.Position(), search.Range(),
+                     [&search](int candidateId, const IBaseObject* candidate) { search.Consider(candidateId, candidate); });
     return search.Best();
 }
 
-template <class Admit, class Visit>
-void ObjectManager::ForEachNear(const math::Vector3& centre, float radius, Admit admits, Visit visit) const
+template <class Visit>
+void ObjectManager::ForEachCandidate(const math::Vector3& centre, float radius, Visit visit) const
 {
-    std::vector<SpatialIndex::Candidate>& near = m_nearby;
+    // The index's candidates are gathered first: a visit may use m_nearby for its own results.
+    std::vector<SpatialIndex::Candidate>& near = m_candidates;
     near.clear();
     if (!m_index->CollectNear(centre, radius, near)) {
-        for (const auto& entry : m_objects) {
-            if (admits(entry.first, entry.second))
-                visit(entry.first, entry.second);
-        }
+        for (const auto& entry : m_objects)
+            visit(entry.first, entry.second);
         return;
     }
-    near.erase(std::remove_if(near.begin(), near.end(),
-                              [&admits](const SpatialIndex::Candidate& c) { return !admits(c.first, c.second); }),
-               near.end());
-    std::sort(near.begin(), near.end(), ById);
     for (const SpatialIndex::Candidate& c : near)
         visit(c.first, c.second);
 }

@@ -34,6 +34,14 @@ class ObjectManager {
 public:
     static constexpr int kPlayerSlots = 10;
 
+    // An object the engage search kept: its id, its distance and whether it is a structure.
+    struct EngageCandidate {
+        int id;
+        float distance;
+        bool structure;
+        float bestSoFar;  // for structures: the search's best distance once past this one
+    };
+
     ObjectManager();
     ~ObjectManager();
     ObjectManager(const ObjectManager&) = delete;
@@ -150,11 +158,11 @@ private:
     void FreeDeferred();
     // Ends what other managers keep under object ids (ClearAllObjects).
     void ForgetObjectIds();
-    // Visits, in ascending id order, every object `admits` accepts among those that may lie within
-    // the radius of the centre on the x-z plane (the index's candidates, or every object when the
-    // search cannot be bounded). `admits` must accept only objects within the radius.
-    template <class Admit, class Visit>
-    void ForEachNear(const math::Vector3& centre, float radius, Admit admits, Visit visit) const;
+    // Visits, in no particular order, every object that may lie within the radius of the centre on
+    // the x-z plane, and every object whose distance from any point is not a number (the index's
+    // candidates, or every object when the search cannot be bounded). No script may run meanwhile.
+    template <class Visit>
+    void ForEachCandidate(const math::Vector3& centre, float radius, Visit visit) const;
 
     std::map<int, IBaseObject*> m_objects;
     std::vector<IBaseObject*> m_energyNodes;
@@ -168,8 +176,10 @@ private:
     std::unique_ptr<tessel::OccupancyGrid> m_grid;
     // Every object of the map by position, for the range searches; it follows the objects as they move.
     std::unique_ptr<SpatialIndex> m_index;
-    // The candidates of the search running (none runs a script, so searches never nest).
+    // Room for the searches' candidates (none runs a script, so searches never nest).
+    mutable std::vector<std::pair<int, IBaseObject*>> m_candidates;
     mutable std::vector<std::pair<int, IBaseObject*>> m_nearby;
+    std::vector<EngageCandidate> m_engageCandidates;
     // The particle manager made here while the renderer offers none.
     std::unique_ptr<tessel::ParticleSystemManager> m_ownParticles;
     int m_localPlayer = -1;

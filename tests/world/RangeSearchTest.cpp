@@ -254,6 +254,29 @@ TEST_F(RangeSearchTest, TiesGoToTheLaterIdWhereverTheObjectsAreFiled)
     EXPECT_EQ(found, (std::vector<int>{1, 7, 23, 31}));
 }
 
+TEST_F(RangeSearchTest, TiesAmongStructuresAndBetweenAStructureAndAUnit)
+{
+    ProbeUnit* unit = AddUnit("CLASS_MELEE_UNIT", 0, Vector3(), 50, 40.0f);
+    ASSERT_NE(unit, nullptr);
+    // Two enemy structures at one distance: the later id.
+    ASSERT_EQ(World().AddObject(Enum("ZOMBIE_BASE"), 1, Vector3(6, 0, 0), 10), 10);
+    ASSERT_EQ(AddEnergyNode(1, Vector3(0, 0, -6), 20), 20);
+    EXPECT_EQ(World().FindEngageEnemy(50), 20);
+    // A unit after them at that distance is taken; one before them at it shuts them out.
+    AddUnit("CLASS_MELEE_UNIT", 1, Vector3(-6, 0, 0), 30);
+    EXPECT_EQ(World().FindEngageEnemy(50), 30);
+    World().RemoveObject(30);
+    AddUnit("CLASS_MELEE_UNIT", 1, Vector3(0, 0, 6), 5);
+    EXPECT_EQ(World().FindEngageEnemy(50), 5);
+    // A nearer structure after a unit does not count; a farther unit after a structure does not.
+    ASSERT_EQ(World().AddObject(Enum("ROBOT_BASE"), 1, Vector3(1, 0, 0), 60), 60);
+    EXPECT_EQ(World().FindEngageEnemy(50), 5);
+    World().RemoveObject(5);
+    AddUnit("CLASS_MELEE_UNIT", 1, Vector3(0, 0, 7), 70);
+    EXPECT_EQ(World().FindEngageEnemy(50), 60);
+    EXPECT_EQ(World().FindEngageEnemy(50), WalkedEngageEnemy(World(), 50));
+}
+
 TEST_F(RangeSearchTest, ObjectsRemovedDuringTheWalkAreNeverChosen)
 {
     ProbeUnit* remover = AddUnit("CLASS_MELEE_UNIT", 0, Vector3(), 1, 50.0f);
