@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 extern "C" {
 #include <lua.h>
@@ -14,28 +15,41 @@ luabind::object FindStateTable(const std::string& name)
     lua_State* state = tessel::Singleton<tessel::LuaEnv>::Instance().GetState();
     if (state == nullptr)
         return luabind::object();
-    luabind::object table = luabind::globals(state)[name];
-    const int type = luabind::type(table);
-    if (type == LUA_TTABLE)
+    // The global as a script reads it (metamethods of _G included).
+    lua_pushglobaltable(state);
+    lua_pushlstring(state, name.data(), name.size());
+    lua_gettable(state, -2);
+    const int type = lua_type(state, -1);
+    if (type == LUA_TTABLE) {
+        luabind::object table(luabind::from_stack(state, -1));
+        lua_pop(state, 2);
         return table;
+    }
+    lua_pop(state, 2);
     // Once per name: a missing table would otherwise leave units silently out of that state.
     ReportStateFailure(name, "", type == LUA_TNIL ? "there is no such state table" : "the state is not a table");
     return luabind::object();
 }
 
-luabind::object FindStateFunction(const luabind::object& table, const std::string& tableName, const char* function)
+const std::string& KeptName(const std::string& name)
+{
+    // The few table names the scripts define; never freed, so no machine outlives its name.
+    static std::unordered_set<std::string>* names = new std::unordered_set<std::string>();
+    return *names->insert(name).first;
+}
+
+bool PushStateFunction(lua_State* state, const std::string& tableName, const char* function)
 {
     // Raw access: a table's metamethods are content too and must not raise out of here.
-    lua_State* state = table.interpreter();
-    table.push(state);
     lua_pushstring(state, function);
     lua_rawget(state, -2);
-    luabind::object callee(luabind::from_stack(state, -1));
+    if (lua_type(state, -1) == LUA_TFUNCTION) {
+        lua_remove(state, -2);
+        return true;
+    }
     lua_pop(state, 2);
-    if (luabind::type(callee) == LUA_TFUNCTION)
-        return callee;
     ReportStateFailure(tableName, function, "the state table has no such function");
-    return luabind::object();
+    return false;
 }
 
 void ReportStateFailure(const std::string& tableName, const char* function, const std::string& message)

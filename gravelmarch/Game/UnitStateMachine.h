@@ -14,6 +14,8 @@
 #include <exception>
 #include <string>
 
+#include <luabind/detail/convert_to_lua.hpp>
+#include <luabind/detail/pcall.hpp>
 #include <luabind/luabind.hpp>
 
 namespace unit_state_detail {
@@ -21,8 +23,12 @@ namespace unit_state_detail {
 // The global table of that name, or an empty reference (reported when the global is set to
 // something that is not a table).
 luabind::object FindStateTable(const std::string& name);
-// The function of a state table, or an empty reference (reported) when it has none.
-luabind::object FindStateFunction(const luabind::object& table, const std::string& tableName, const char* function);
+// The one copy of a state name, kept for the program's life: a machine holds it by pointer, so
+// what it names stays put while a state function changes the state.
+const std::string& KeptName(const std::string& name);
+// With a state table on top of the stack: replaces it with its function (read raw), or pops it
+// and answers false, reported, when it has none.
+bool PushStateFunction(lua_State* state, const std::string& tableName, const char* function);
 void ReportStateFailure(const std::string& tableName, const char* function, const std::string& message);
 
 }  // namespace unit_state_detail
@@ -39,8 +45,8 @@ public:
     // The global state's "Execute", then the current state's.
     void Update()
     {
-        Call(m_globalState, m_globalName, "Execute");
-        Call(m_currentState, m_currentName, "Execute");
+        Call(m_globalState, *m_globalName, "Execute");
+        Call(m_currentState, *m_currentName, "Execute");
     }
 
     // Changes from inside "Enter" or "Exit" nest; deeper than this they are dropped (reported), so two
@@ -65,10 +71,10 @@ public:
         ++m_changeDepth;
         m_previousState = m_currentState;
         m_previousName = m_currentName;
-        Call(m_currentState, m_currentName, "Exit");
+        Call(m_currentState, *m_currentName, "Exit");
         m_currentState = next;
-        m_currentName = name;
-        Call(m_currentState, m_currentName, "Enter");
+        m_currentName = &unit_state_detail::KeptName(name);
+        Call(m_currentState, *m_currentName, "Enter");
         --m_changeDepth;
     }
 
@@ -76,40 +82,49 @@ public:
     void SetCurrentState(const std::string& name)
     {
         m_currentState = unit_state_detail::FindStateTable(name);
-        m_currentName = m_currentState.is_valid() ? name : std::string();
-        Call(m_currentState, m_currentName, "Enter");
+        m_currentName = &unit_state_detail::KeptName(m_currentState.is_valid() ? name : std::string());
+        Call(m_currentState, *m_currentName, "Enter");
     }
 
     const luabind::object& GetCurrentState() const { return m_currentState; }
     const luabind::object& GetPreviousState() const { return m_previousState; }
     // The global name the current table was found under ("" while there is none).
-    const std::string& GetCurrentStateName() const { return m_currentName; }
-    const std::string& GetPreviousStateName() const { return m_previousName; }
+    const std::string& GetCurrentStateName() const { return *m_currentName; }
+    const std::string& GetPreviousStateName() const { return *m_previousName; }
 
 private:
-    // The table and its name are taken by value: the function called may change the state.
-    void Call(luabind::object table, std::string tableName, const char* function)
+    // Runs every frame for every unit, so it works the Lua stack itself: the table and its
+    // function are on the stack before the call, which may change the state (and with it the
+    // table the machine holds); the name is a kept one, which no change moves.
+    void Call(const luabind::object& table, const std::string& tableName, const char* function)
     {
         if (!table.is_valid() || m_owner == nullptr)
             return;
-        luabind::object callee = unit_state_detail::FindStateFunction(table, tableName, function);
-        if (!callee.is_valid())
+        lua_State* state = table.interpreter();
+        const int top = lua_gettop(state);
+        table.push(state);
+        if (!unit_state_detail::PushStateFunction(state, tableName, function)) {
+            lua_settop(state, top);
             return;
-        try {
-            luabind::call_function<void>(callee, ScriptHandle<Owner>(m_owner));
-        } catch (const luabind::error& e) {
-            unit_state_detail::ReportStateFailure(tableName, function, lua_initialiser_detail::TakeErrorText(e.state()));
-        } catch (const std::exception& e) {
-            unit_state_detail::ReportStateFailure(tableName, function, e.what());
         }
+        try {
+            luabind::detail::convert_to_lua(state, ScriptHandle<Owner>(m_owner));
+        } catch (const std::exception& e) {
+            lua_settop(state, top);
+            unit_state_detail::ReportStateFailure(tableName, function, e.what());
+            return;
+        }
+        if (luabind::detail::pcall(state, 1, 0) != 0)
+            unit_state_detail::ReportStateFailure(tableName, function, lua_initialiser_detail::TakeErrorText(state));
+        lua_settop(state, top);
     }
 
     Owner* m_owner;
     luabind::object m_previousState;
     luabind::object m_currentState;
     luabind::object m_globalState;
-    std::string m_previousName;
-    std::string m_currentName;
-    std::string m_globalName;
+    const std::string* m_previousName = &unit_state_detail::KeptName(std::string());
+    const std::string* m_currentName = m_previousName;
+    const std::string* m_globalName = m_previousName;
     int m_changeDepth = 0;  // ChangeState calls now running on this machine
 };

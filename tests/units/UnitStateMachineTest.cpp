@@ -125,6 +125,35 @@ TEST_F(UnitStateMachineTest, StateFunctionsSeeTheUnitAsItsOwnClass)
     EXPECT_FLOAT_EQ(unit->GetStatDecisionBuffer(), 9.0f);
 }
 
+// State functions are called straight from the Lua stack: the report names the table the failing
+// function belongs to even when it changed the state first, a function a script replaces is the one
+// called next, and nothing is left on the stack, whatever the calls did.
+TEST_F(UnitStateMachineTest, CallsUseTheTablesOfTheMomentAndLeaveTheStackAsItWas)
+{
+    RunLua("StateCombatUnitMove.Execute = function(u) u:ChangeState(ATTACK_STATE) error('move broke') end");
+    BaseUnit* unit = Scrapper();
+    lua_State* state = tessel::Singleton<tessel::LuaEnv>::Instance().GetState();
+    const int top = lua_gettop(state);
+    unit->ChangeState(Enum("MOVE_STATE"));
+    testing::internal::CaptureStderr();
+    Step(0.1f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("StateCombatUnitMove.Execute skipped: "), std::string::npos) << said;
+    EXPECT_NE(said.find("move broke"), std::string::npos) << said;
+    EXPECT_EQ(StateOf(unit), "StateCombatUnitAttack");
+    EXPECT_EQ(lua_gettop(state), top);
+
+    RunLua("StateCombatUnitAttack.Execute = function(u) log[#log + 1] = 'replaced' end");
+    ClearLog();
+    Step(0.1f);
+    EXPECT_EQ(LuaLog(), (Log{"replaced"}));
+
+    RunLua("StateCombatUnitAttack.Execute = nil");
+    for (int frame = 0; frame < 50; ++frame)
+        Step(0.1f);
+    EXPECT_EQ(lua_gettop(state), top);
+}
+
 struct BrokenCase {
     const char* name;
     const char* script;
