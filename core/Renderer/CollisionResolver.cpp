@@ -5,6 +5,8 @@
 #include "core/Renderer/Node.h"
 #include "core/Renderer/OccupancyGrid.h"
 
+#include <cmath>
+
 namespace tessel {
 
 namespace {
@@ -55,17 +57,43 @@ bool MayTouch(const math::Capsule& a, const math::Capsule& b)
     return math::Vector3DistanceSquared((a.p0 + a.p1) * 0.5f, (b.p0 + b.p1) * 0.5f) <= reach * reach;
 }
 
+// Where a capsule stands on the ground and how far it reaches at the most: its centre's x and z and a
+// bound on the reach MayTouch gives it, found without a square root (half the axis's length measured
+// along x, y and z, no shorter than the axis itself, and the radius's size).
+struct GroundReach {
+    float x, z, reach;
+};
+
+GroundReach ReachOf(const Node& node, const math::Capsule& capsule)
+{
+    const math::Vector3& position = node.GetPosition();
+    const math::Vector3 axis = capsule.p1 - capsule.p0;
+    return {0.5f * (capsule.p0.x + capsule.p1.x) + position.x, 0.5f * (capsule.p0.z + capsule.p1.z) + position.z,
+            0.5f * (std::fabs(axis.x) + std::fabs(axis.y) + std::fabs(axis.z)) +
+                std::fabs(capsule.radius * node.GetTransform().GetScale().x)};
+}
+
+// Capsules whose centres stand farther apart along x or z than both reaches together fail MayTouch;
+// this tells most of them from the rest at a fraction of its cost. The bound is widened well past any
+// rounding, so whatever it lets through MayTouch decides as before.
+bool FarApartOnTheGround(const GroundReach& a, const GroundReach& b)
+{
+    const float reach = (a.reach + b.reach) * 1.001f + 0.01f;
+    return std::fabs(a.x - b.x) > reach || std::fabs(a.z - b.z) > reach;
+}
+
 }  // namespace
 
 void CollisionResolver::Resolve(const std::vector<Node*>& collidable, const OccupancyGrid* grid)
 {
     if (grid == nullptr)
         return;
+    std::vector<Node*> cells;
     for (Node* a : collidable) {
         const int kind = a->GetBoundsKind();
         if (kind != NodeBounds::kCapsule && kind != NodeBounds::kRect)
             continue;
-        const std::vector<Node*> cells = grid->GetNeighbourCells(a);
+        grid->GetNeighbourCells(a, cells);
         if (!cells.empty())
             ResolveNode(*a, cells);
     }
@@ -73,11 +101,20 @@ void CollisionResolver::Resolve(const std::vector<Node*>& collidable, const Occu
 
 void CollisionResolver::ResolveNode(Node& a, const std::vector<Node*>& cells)
 {
+    // Capsule pairs far apart on the ground are passed over before the exact tests.
+    const math::Capsule* capsule = a.bounds.Get<math::Capsule>();
+    GroundReach reachA = capsule != nullptr ? ReachOf(a, *capsule) : GroundReach();
     for (Node* head : cells) {
         for (Node* b = head; b != nullptr; b = b->nextInCell) {
             // Nodes sharing an id belong to one object, which never pushes itself.
-            if (b->collidable && b != &a && b->id != a.id)
-                Collide(a, *b);
+            if (!b->collidable || b == &a || b->id == a.id)
+                continue;
+            const math::Capsule* other = capsule != nullptr ? b->bounds.Get<math::Capsule>() : nullptr;
+            if (other != nullptr && FarApartOnTheGround(reachA, ReachOf(*b, *other)))
+                continue;
+            Collide(a, *b);
+            if (capsule != nullptr)
+                reachA = ReachOf(a, *capsule);  // a may have been pushed
         }
     }
 }

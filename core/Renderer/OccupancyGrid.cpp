@@ -70,9 +70,16 @@ void OccupancyGrid::Clear()
 std::vector<Node*> OccupancyGrid::GetNeighbourCells(const Node* node) const
 {
     std::vector<Node*> cells;
+    GetNeighbourCells(node, cells);
+    return cells;
+}
+
+void OccupancyGrid::GetNeighbourCells(const Node* node, std::vector<Node*>& cells) const
+{
+    cells.clear();
     int row = 0, column = 0;
     if (!GetCell(node, row, column))
-        return cells;
+        return;
     for (int r = std::max(row - 1, 0); r <= std::min(row + 1, RowCount() - 1); ++r) {
         const auto& cellsOfRow = m_rows[r];
         const int last = static_cast<int>(cellsOfRow.size()) - 1;
@@ -81,7 +88,6 @@ std::vector<Node*> OccupancyGrid::GetNeighbourCells(const Node* node) const
                 cells.push_back(cellsOfRow[c]);
         }
     }
-    return cells;
 }
 
 }  // namespace tessel

@@ -26,6 +26,8 @@ public:
     bool GetCell(const Node* node, int& row, int& column) const;
     // The non-empty cells of the 3 x 3 block around the node's cell (its own included); empty outside.
     std::vector<Node*> GetNeighbourCells(const Node* node) const;
+    // The same into `cells` (emptied first), for callers that ask for every node of a frame.
+    void GetNeighbourCells(const Node* node, std::vector<Node*>& cells) const;
 
     bool IsInitialised() const { return m_initialised; }
     int RowCount() const { return static_cast<int>(m_rows.size()); }

@@ -2,7 +2,10 @@
 // outside the grid.
 #include "SceneFixture.h"
 
+#include "core/Math/Intersection.h"
 #include "core/Renderer/OccupancyGrid.h"
+
+#include <random>
 
 namespace {
 
@@ -43,6 +46,58 @@ protected:
 
     tessel::OccupancyGrid grid;
 };
+
+// Pairs far apart on the ground are passed over before the exact tests; whatever their shape, size and
+// scale (a negative one too), a pair meets exactly when their bounding spheres overlap and the capsules
+// intersect, as the resolver's exact tests decide.
+TEST_F(CollisionTest, CapsulesMeetExactlyWhenTheyTouchWhateverTheirShape)
+{
+    std::mt19937 random(16);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    int met = 0, apart = 0;
+    for (int i = 0; i < 4000; ++i) {
+        auto shape = [&] {
+            const math::Vector3 p0(uniform(-2, 2), uniform(-1, 1), uniform(-2, 2));
+            const math::Vector3 axis(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3));
+            return math::Capsule(p0, p0 + axis * (i % 5 == 0 ? 0.0f : 1.0f), uniform(0.05f, 2.0f));
+        };
+        const math::Capsule shapeA = shape(), shapeB = shape();
+        const float scaleA = i % 7 == 0 ? -uniform(0.5f, 2.0f) : uniform(0.5f, 2.0f);
+        const float scaleB = uniform(0.5f, 2.0f);
+        tessel::Node& a = Mover(1, Vector3(100, 0, 100));
+        a.SetCapsule(shapeA);
+        a.GetTransform().SetScale(Vector3(scaleA, scaleA, scaleA));
+        // The other stands about where the two would just touch, give or take a little.
+        const math::Vector3 direction = math::Vector3Normalize(Vector3(uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)));
+        const float distance = uniform(0.0f, 1.2f) * (4.0f + std::fabs(scaleA) * 2.0f + scaleB * 2.0f);
+        tessel::Node& b = Mover(2, a.GetPosition() + direction * distance);
+        b.SetCapsule(shapeB);
+        b.GetTransform().SetScale(Vector3(scaleB, scaleB, scaleB));
+        auto placed = [](const tessel::Node& node, const math::Capsule& c) {
+            return math::Capsule(c.p0 + node.GetPosition(), c.p1 + node.GetPosition(),
+                                 c.radius * node.GetTransform().GetScale().x);
+        };
+        auto spheresOverlap = [](const math::Capsule& p, const math::Capsule& q) {
+            const float reach = 0.5f * math::DistBetweenVecs(p.p0, p.p1) + p.radius +
+                                0.5f * math::DistBetweenVecs(q.p0, q.p1) + q.radius;
+            return math::Vector3DistanceSquared((p.p0 + p.p1) * 0.5f, (q.p0 + q.p1) * 0.5f) <= reach * reach;
+        };
+        const math::Capsule placedA = placed(a, shapeA), placedB = placed(b, shapeB);
+        math::Vector3 normal;
+        float depth = 0.0f;
+        const bool touching =
+            spheresOverlap(placedA, placedB) && math::IntersectCapsuleCapsule(placedA, placedB, normal, depth);
+        Frame();
+        EXPECT_EQ(a.firstCollider == 2, touching) << "case " << i;
+        (touching ? met : apart) += 1;
+        RemoveAll();
+    }
+    // Both kinds of pair were tried, many of each.
+    EXPECT_GT(met, 500);
+    EXPECT_GT(apart, 500);
+}
 
 TEST_F(CollisionTest, EqualWeightsShareTheDepth)
 {
