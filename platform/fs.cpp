@@ -1,5 +1,7 @@
 #include "fs.h"
 
+#include "platform/text.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -20,15 +22,6 @@ bool StatIs(const std::string& path, mode_t kind)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 std::vector<std::string> SplitComponents(const std::string& path)

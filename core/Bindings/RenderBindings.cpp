@@ -1,5 +1,6 @@
 #include "RenderBindings.h"
 
+#include "core/Renderer/DirectX/Material.h"
 #include "core/Renderer/Node.h"
 #include "core/Renderer/RenderNode.h"
 #include "core/TextureFromFile.h"
@@ -19,7 +20,16 @@ void RegisterRenderBindings(lua_State* state)
         class_<RenderNode, Node>("RenderNode")
             .def(constructor<>())
             .def("SetShadowRadius", &RenderNode::SetShadowRadius),
-        class_<TextureFromFile>("TextureFromFile")
+        class_<TextureFromFile>("TextureFromFile"),
+        class_<Material>("Material")
+            .def("SetAmbient", &Material::SetAmbient)
+            .def("SetDiffuse", &Material::SetDiffuse)
+            .def("SetSpecular", &Material::SetSpecular)
+            .def("SetEmissive", &Material::SetEmissive)
+            .def("SetSpecularPower", &Material::SetSpecularPower)
+            .def("SetTexture", &Material::SetTexture)
+            .def("SetEffectPath", &Material::SetEffectPath),
+        def("LoadMaterialTexture", &Material::LoadTexture)
     )];
 }
 

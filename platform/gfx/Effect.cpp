@@ -3,22 +3,15 @@
 #include "platform/gfx/EffectParser.h"
 #include "platform/gfx/gl/GLEffectProgram.h"
 #include "platform/gfx/null/NullShaderProgram.h"
+#include "platform/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform {
 namespace gfx {
 
 namespace {
-
-bool SameWithoutCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 void SetResult(Result* result, Result value)
 {
@@ -127,7 +120,7 @@ ParameterHandle Effect::GetParameterByName(const std::string& name) const
 ParameterHandle Effect::GetParameterBySemantic(const std::string& semantic) const
 {
     for (size_t i = 0; i < m_source.parameters.size(); ++i)
-        if (!semantic.empty() && SameWithoutCase(m_source.parameters[i].desc.semantic, semantic))
+        if (!semantic.empty() && EqualIgnoringCase(m_source.parameters[i].desc.semantic, semantic))
             return ParameterHandle{static_cast<int32_t>(i)};
     return ParameterHandle{};
 }

@@ -1,11 +1,12 @@
 #include "platform/gfx/FontRasteriser.h"
 
+#include "platform/text.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform {
@@ -14,13 +15,6 @@ namespace gfx {
 namespace {
 
 constexpr const char* kFallbackFace = "DejaVu Sans";
-
-bool SameWithoutCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // The best file fontconfig has for the face, and its family.
 bool Match(const std::string& face, bool bold, bool italic, std::string& file, std::string& family)
@@ -54,9 +48,9 @@ bool Match(const std::string& face, bool bold, bool italic, std::string& file, s
 std::string FontRasteriser::FindFace(const std::string& face, bool bold, bool italic, std::string* family)
 {
     std::string file, matched;
-    if (!(Match(face, bold, italic, file, matched) && SameWithoutCase(matched, face))) {
+    if (!(Match(face, bold, italic, file, matched) && EqualIgnoringCase(matched, face))) {
         file.clear();
-        if (!(Match(kFallbackFace, bold, italic, file, matched) && SameWithoutCase(matched, kFallbackFace)))
+        if (!(Match(kFallbackFace, bold, italic, file, matched) && EqualIgnoringCase(matched, kFallbackFace)))
             file.clear();
     }
     if (family != nullptr)

@@ -461,8 +461,9 @@ void DXRenderer::ApplyGlow()
     if (!m_glowEffectsAcquired)
         AcquireGlowEffects();
     // Without its effect (or its objects) the pass is left out whole: the picture stays as drawn.
-    if (m_postProcess == nullptr || m_postProcess->GetEffect() == nullptr || !m_glowTexture || !m_screenQuad ||
-        !m_screenQuadLayout)
+    // A stand-in (the default material in place of a broken one) would draw a mesh's effect over the screen.
+    if (m_postProcess == nullptr || m_postProcess->GetEffect() == nullptr || m_postProcess->IsStandIn() ||
+        !m_glowTexture || !m_screenQuad || !m_screenQuadLayout)
         return;
     EndScene();
     m_lastResult = m_device->CopyBackBufferTo(*m_glowTexture);

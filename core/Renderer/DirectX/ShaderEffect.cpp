@@ -1,15 +1,12 @@
 #include "core/Renderer/DirectX/ShaderEffect.h"
 
-#include "core/Math/Matrix4.h"
 #include "core/Renderer/Renderer.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
-#include "core/TextureFromFile.h"
 #include "platform/fs.h"
 #include "platform/gfx/Effect.h"
+#include "platform/text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace tessel {
@@ -18,40 +15,13 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-// The technique names by level of detail, lowest first: a technique of level n needs a cap of n or more.
-const char* const kLevelsOfDetail[] = {"SHADER_1_1_LOD_LOW", "SHADER_1_1_LOD_MED", "SHADER_1_1_LOD_HIGH",
-                                       "SHADER_2_0_LOD_LOW", "SHADER_2_0_LOD_MED", "SHADER_2_0_LOD_HIGH"};
+constexpr const char* kEffectSuffix = ".effect";
 
-bool SameWithoutCase(const std::string& a, const char* b)
+bool NamesEffectFile(const std::string& name)
 {
-    std::string other(b);
-    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int LevelOfDetail(const std::string& technique)
-{
-    for (int level = 0; level < 6; ++level)
-        if (SameWithoutCase(technique, kLevelsOfDetail[level]))
-            return level;
-    return -1;
-}
-
-// The slot of a texture parameter: n for "texture0" .. "texture7" (any case), else 0.
-uint32_t TextureSlot(const std::string& name)
-{
-    for (uint32_t slot = 0; slot < ShaderEffect::kMaterialTextures; ++slot)
-        if (SameWithoutCase(name, ("texture" + std::to_string(slot)).c_str()))
-            return slot;
-    return 0;
-}
-
-void SetMatrix(gfx::Effect& effect, const char* semantic, const math::Matrix4& value)
-{
-    gfx::ParameterHandle parameter = effect.GetParameterBySemantic(semantic);
-    if (parameter)
-        effect.SetMatrix(parameter, value);
+    const std::string suffix(kEffectSuffix);
+    return name.size() > suffix.size() &&
+           platform::EqualIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 }  // namespace
@@ -61,6 +31,8 @@ ShaderEffect::ShaderEffect() = default;
 ShaderEffect::~ShaderEffect()
 {
     Unload();
+    if (m_atmosphere != nullptr)
+        m_atmosphere->RemoveUser(this);
 }
 
 Renderer* ShaderEffect::GetRenderer() const
@@ -71,123 +43,109 @@ Renderer* ShaderEffect::GetRenderer() const
     return manager != nullptr ? manager->GetRenderer() : nullptr;
 }
 
-std::string ShaderEffect::FindFile(const std::string& name) const
-{
-    if (platform::FileExists(name))
-        return name;
-    return std::string(kEffectFolder) + name + ".effect";
-}
-
 bool ShaderEffect::Load(std::string name)
 {
     Unload();
+    SetName(name);
     Renderer* renderer = GetRenderer();
-    gfx::Device* device = renderer != nullptr ? renderer->GetDevice() : nullptr;
-    if (device == nullptr) {
+    if (renderer == nullptr || renderer->GetDevice() == nullptr) {
         std::printf("ShaderEffect: \"%s\": no graphics device to load the effect on\n", name.c_str());
         return false;
     }
-    std::string path = FindFile(name);
+    if (!RunMaterial(name)) {
+        if (name == kDefaultMaterial)
+            return false;
+        std::printf("ShaderEffect: \"%s\" is drawn with \"%s\" in its place\n", name.c_str(), kDefaultMaterial);
+        m_material.Clear();
+        m_standIn = true;
+        if (!RunMaterial(kDefaultMaterial))
+            return false;
+    }
+    return CompileEffect(*renderer);
+}
+
+bool ShaderEffect::RunMaterial(const std::string& name)
+{
+    if (NamesEffectFile(name)) {
+        m_material.SetEffectPath(name);
+        return true;
+    }
+    const std::string looseEffect = std::string(kEffectFolder) + name + kEffectSuffix;
+    if (!Material::HasScript(name.c_str()) && platform::FileExists(looseEffect)) {
+        m_material.SetEffectPath(looseEffect);
+        return true;
+    }
+    if (!m_material.LoadScript(name.c_str()))
+        return false;
+    if (m_material.GetEffectPath().empty()) {
+        std::printf("ShaderEffect: the material \"%s\" names no effect file (SetEffectPath)\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ShaderEffect::CompileEffect(Renderer& renderer)
+{
+    const std::string& path = m_material.GetEffectPath();
     std::string messages;
-    m_effect = gfx::Effect::CreateFromFile(*device, path, &messages);
+    m_effect = gfx::Effect::CreateFromFile(*renderer.GetDevice(), path, &messages);
     if (!messages.empty())
         std::printf("ShaderEffect WARN: the effect compiler said:\n%s\n", messages.c_str());
     if (!m_effect) {
-        std::printf("ShaderEffect: \"%s\" (%s) could not be loaded\n", name.c_str(), path.c_str());
+        std::printf("ShaderEffect: \"%s\" (%s) could not be loaded\n", GetName().c_str(), path.c_str());
         return false;
     }
-    m_technique = m_effect->GetTechnique(0);
-    SetName(name);
+    m_parameters.Init(m_effect.get());
+    m_parameters.SetRenderer(&renderer);
+    m_parameters.SetMaterial(&m_material);
+    m_parameters.SetAtmosphere(m_atmosphere);
     return true;
 }
 
 void ShaderEffect::Unload()
 {
+    m_material.Clear();
+    m_parameters = ShaderParameters();
     m_effect.reset();
-    m_technique = gfx::TechniqueHandle();
     m_passCount = 0;
-    m_materialTextures.fill(nullptr);
+    m_standIn = false;
 }
 
-int ShaderEffect::LevelOfDetailCap() const
+void ShaderEffect::OnLostDevice()
 {
-    Renderer* renderer = GetRenderer();
-    uint32_t version = renderer != nullptr ? renderer->GetVertexShaderVersion() : 0;
-    if (version == Renderer::VertexShaderVersion(2, 0) || version == Renderer::VertexShaderVersion(3, 0))
-        return 5;
-    if (version == Renderer::VertexShaderVersion(1, 1))
-        return 2;
-    return 0;
+    if (m_effect)
+        m_effect->OnLostDevice();
+}
+
+void ShaderEffect::OnResetDevice()
+{
+    if (m_effect)
+        m_effect->OnResetDevice();
 }
 
 bool ShaderEffect::SelectTechnique()
 {
-    if (!m_effect)
-        return false;
-    int cap = LevelOfDetailCap();
-    bool known = false;
-    for (uint32_t i = 0; i < m_effect->GetDesc().techniques; ++i) {
-        gfx::TechniqueHandle technique = m_effect->GetTechnique(i);
-        int level = LevelOfDetail(m_effect->GetTechniqueDesc(technique)->name);
-        known = known || level >= 0;
-        if (level >= 0 && level <= cap) {
-            m_technique = technique;
-            break;
-        }
-    }
-    if (!known)
-        return false;
-    m_effect->SetTechnique(m_technique);
-    if (Renderer* renderer = GetRenderer())
-        BindFrameValues(*renderer);
-    return true;
+    return m_parameters.SelectTechnique();
 }
 
 void ShaderEffect::UpdateObjectParameters()
 {
-    Renderer* renderer = GetRenderer();
-    if (m_effect && renderer != nullptr)
-        BindObjectValues(*renderer);
-}
-
-void ShaderEffect::BindFrameValues(const Renderer& renderer)
-{
-    SetMatrix(*m_effect, "view", renderer.GetView());
-    SetMatrix(*m_effect, "projection", renderer.GetProjection());
-    SetMatrix(*m_effect, "viewprojection", math::Matrix4Multiply(renderer.GetView(), renderer.GetProjection()));
-}
-
-void ShaderEffect::BindObjectValues(const Renderer& renderer)
-{
-    math::Matrix4 worldView = math::Matrix4Multiply(renderer.GetWorld(), renderer.GetView());
-    SetMatrix(*m_effect, "world", renderer.GetWorld());
-    SetMatrix(*m_effect, "worldview", worldView);
-    SetMatrix(*m_effect, "worldviewprojection", math::Matrix4Multiply(worldView, renderer.GetProjection()));
+    m_parameters.UpdateObjectParameters();
 }
 
 void ShaderEffect::BindMaterialTextures()
 {
-    if (!m_effect)
-        return;
-    for (uint32_t i = 0; i < m_effect->GetDesc().parameters; ++i) {
-        gfx::ParameterHandle parameter = m_effect->GetParameter(i);
-        const gfx::ParameterDesc* desc = m_effect->GetParameterDesc(parameter);
-        if (desc->type != gfx::ParameterType::Texture)
-            continue;
-        TextureFromFile* texture = m_materialTextures[TextureSlot(desc->name)];
-        if (texture != nullptr && texture->GetTexture() != nullptr)
-            m_effect->SetTexture(parameter, texture->GetTexture());
-    }
+    m_parameters.BindMaterialTextures();
 }
 
 void ShaderEffect::SetMatrixPalette(const math::Matrix4* matrices, uint32_t count)
 {
-    if (!m_effect)
-        return;
-    // The skinning palette is the matrix array of the "transformarray" semantic; SetMatrixArray keeps to its size.
-    const gfx::ParameterHandle palette = m_effect->GetParameterBySemantic("transformarray");
-    if (palette)
-        m_effect->SetMatrixArray(palette, matrices, count);
+    m_parameters.SetMatrixPalette(matrices, count);
+}
+
+gfx::TechniqueHandle ShaderEffect::GetTechnique() const
+{
+    return m_effect ? m_effect->GetCurrentTechnique() : gfx::TechniqueHandle();
 }
 
 uint32_t ShaderEffect::Begin()
@@ -223,19 +181,19 @@ bool ShaderEffect::InBegin() const
 
 void ShaderEffect::SetAtmosphere(Atmosphere* atmosphere)
 {
-    if (m_atmosphere == nullptr)
-        m_atmosphere = atmosphere;
+    if (m_atmosphere != nullptr || atmosphere == nullptr)
+        return;
+    m_atmosphere = atmosphere;
+    m_atmosphere->AddUser(this);
+    m_parameters.SetAtmosphere(atmosphere);
 }
 
-void ShaderEffect::SetMaterialTexture(uint32_t slot, TextureFromFile* texture)
+void ShaderEffect::OnAtmosphereGone(Atmosphere* atmosphere)
 {
-    if (slot < kMaterialTextures)
-        m_materialTextures[slot] = texture;
-}
-
-TextureFromFile* ShaderEffect::GetMaterialTexture(uint32_t slot) const
-{
-    return slot < kMaterialTextures ? m_materialTextures[slot] : nullptr;
+    if (m_atmosphere != atmosphere)
+        return;
+    m_atmosphere = nullptr;
+    m_parameters.SetAtmosphere(nullptr);  // until the scene hands the next level's
 }
 
 }  // namespace tessel
