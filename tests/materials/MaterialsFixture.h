@@ -1,7 +1,8 @@
 #pragma once
-// A null-device renderer in the run tree's client folder with the script environment open and the engine's
-// classes bound, so material scripts can be defined by a test and effects loaded through them. Effect files a
-// test writes go to a scratch folder of the build tree.
+// A null-device renderer with the script environment open and the engine's classes bound, so material scripts
+// can be defined by a test and effects loaded through them. Each test process works in a run tree of its own
+// (its folders link to the staged media and shaders), so the files tests write there (effects, scripts, the
+// texture log) never meet those of a test running beside it.
 #include "renderer/RendererFixture.h"
 
 #include "core/Bindings/EngineBindings.h"
@@ -10,6 +11,8 @@
 #include "platform/gfx/Effect.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -25,6 +28,7 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
+        ASSERT_EQ(chdir(PrivateClientFolder().c_str()), 0);
         Lua().Close();  // a fresh state for each test, with the engine's classes bound once
         tessel::RegisterEngineLuaBindings();
     }
@@ -48,12 +52,27 @@ protected:
 
     static tessel::LuaEnv& Lua() { return tessel::Singleton<tessel::LuaEnv>::Instance(); }
 
-    // Writes an effect file and returns its path.
+    // This process's run tree: Bin/Client to work in, Media and Shaders linked to the staged ones.
+    static std::filesystem::path PrivateTree()
+    {
+        return std::filesystem::path(GM_BINARY_DIR) / "materials-test" / std::to_string(getpid());
+    }
+
+    static std::string PrivateClientFolder()
+    {
+        namespace fs = std::filesystem;
+        const fs::path tree = PrivateTree();
+        fs::create_directories(tree / "Bin" / "Client");
+        for (const char* folder : {"Media", "Shaders"})
+            if (!fs::exists(fs::symlink_status(tree / folder)))
+                fs::create_directory_symlink(fs::path(GM_RUN_DIR) / folder, tree / folder);
+        return (tree / "Bin" / "Client").string();
+    }
+
+    // Writes an effect file (or any text a test needs as a file) and returns its path.
     static std::string WriteEffect(const std::string& name, const std::string& text)
     {
-        const std::filesystem::path folder = std::filesystem::path(GM_BINARY_DIR) / "materials-test";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + ".effect")).string();
+        const std::string path = (PrivateTree() / (name + ".effect")).string();
         std::ofstream(path) << text;
         return path;
     }
