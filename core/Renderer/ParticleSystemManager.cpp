@@ -16,7 +16,6 @@
 #include "core/Singleton.h"
 #include "core/TextureFromFile.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Effect.h"
 #include "platform/gfx/VertexBuffer.h"
 
 #include <lua.hpp>
@@ -189,15 +188,8 @@ bool ParticleSystemManager::BeginRender(gfx::Device& device)
     device.SetTexture(0, m_texture != nullptr ? m_texture->GetTexture() : nullptr);
     device.SetVertexLayout(m_layout);
     device.SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexBytes);
-    if (!BeginFirstPass(*m_effect))
-        return false;
-    // The camera's axes, along which the shader turns every corner to face it.
-    math::Matrix4 viewInverse;
-    math::Matrix4Inverse(m_renderer->GetView(), viewInverse);
-    gfx::Effect& effect = *m_effect->GetEffect();
-    if (gfx::ParameterHandle camera = effect.GetParameterBySemantic("viewinverse"))
-        effect.SetMatrix(camera, viewInverse);
-    return true;
+    // The effect's frame values include the inverse view, whose axes the shader turns every corner along.
+    return BeginFirstPass(*m_effect);
 }
 
 void ParticleSystemManager::WriteParticleQuad(uint8_t* destination, const Particle& particle)
