@@ -19,16 +19,6 @@ void DXButton::SetLabel(std::unique_ptr<DXStaticText> label) {
                                       position.z));
 }
 
-void DXButton::SetWidth(int width) {
-    DXControl::SetWidth(width);
-    StretchSpriteX(width);
-}
-
-void DXButton::SetHeight(int height) {
-    DXControl::SetHeight(height);
-    StretchSpriteY(height);
-}
-
 void DXButton::Render(GUIDrawing* drawing) {
     DXControl::Render(drawing);
     if (IsVisible() && label_) label_->Render(drawing);

@@ -2,7 +2,7 @@
 // A push button: an image from the sheet (at its natural size, or stretched by SetWidth and SetHeight) with
 // an optional label centred on it. `clicked` rises for the one update in which the left button went down
 // over it and nobody took the press first; the scroll bar and the drop list read it of their parts.
-#include "core/GUI/DXSpriteControl.h"
+#include "core/GUI/DXStretchedSpriteControl.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace tessel {
 
 class DXStaticText;
 
-class DXButton : public DXSpriteControl {
+class DXButton : public DXStretchedSpriteControl {
 public:
     DXButton();
     ~DXButton() override;
@@ -23,8 +23,6 @@ public:
     // The bounding box, then the label while the button is visible.
     void Render(GUIDrawing* drawing) override;
     void Update() override;
-    void SetWidth(int width) override;
-    void SetHeight(int height) override;
 
 private:
     std::unique_ptr<DXStaticText> label_;

@@ -3,12 +3,17 @@
 #include "core/GUI/DXButton.h"
 #include "core/GUI/DXCheckBox.h"
 #include "core/GUI/DXCheckBoxGroup.h"
+#include "core/GUI/DXDropList.h"
 #include "core/GUI/DXEditBox.h"
 #include "core/GUI/DXGUIContext.h"
+#include "core/GUI/DXListBox.h"
+#include "core/GUI/DXListItem.h"
 #include "core/GUI/DXRadioButton.h"
 #include "core/GUI/DXRadioGroup.h"
+#include "core/GUI/DXSlider.h"
 #include "core/GUI/DXSpriteSheet.h"
 #include "core/GUI/DXStaticText.h"
+#include "core/GUI/DXVScrollbar.h"
 #include "core/GUI/GUIDrawing.h"
 #include "core/Renderer/SpriteNode.h"
 
@@ -128,6 +133,22 @@ DXEditBox* DXDialog::AddEditBox(int id, float x, float y, int width) {
     return Append(CreateEditBox(id, ScreenX(x), ScreenY(y), width));
 }
 
+DXVScrollbar* DXDialog::AddVScrollbar(int id, float x, float y, int height, int min, int max, int value) {
+    return Append(CreateVScrollbar(id, ScreenX(x), ScreenY(y), height, min, max, value));
+}
+
+DXListBox* DXDialog::AddListBox(int id, float x, float y, int width, int height) {
+    return Append(CreateListBox(id, ScreenX(x), ScreenY(y), width, height));
+}
+
+DXDropList* DXDialog::AddDropList(int id, float x, float y, int width, int height) {
+    return Append(CreateDropList(id, ScreenX(x), ScreenY(y), width, height));
+}
+
+DXSlider* DXDialog::AddSlider(int id, float x, float y, int width, int min, int max, int value) {
+    return Append(CreateSlider(id, ScreenX(x), ScreenY(y), width, min, max, value));
+}
+
 // Factories.
 
 SpriteNode* DXDialog::CreateSprite(DXSpriteSheet* sheet, const DXRect& rect, float x, float y) {
@@ -150,12 +171,16 @@ std::unique_ptr<DXStaticText> DXDialog::MakeStaticText(int id, float x, float y,
     label->SetID(id);
     label->SetContext(context_);
     label->SetPosition(math::Vector3(x, y, kControlDepth));
+    LabelText(label.get(), text);
+    ApplyDialogFlags(label.get());
+    return label;
+}
+
+void DXDialog::LabelText(DXStaticText* label, const std::string& text) {
     label->SetText(text);
     GUIDrawing* drawing = Drawing();
     label->SetWidth(drawing ? drawing->MeasureTextWidth(font_, text) : 0);
     label->SetHeight(drawing ? drawing->MeasureTextHeight(font_, text) : 0);
-    ApplyDialogFlags(label.get());
-    return label;
 }
 
 DXStaticText* DXDialog::CreateStaticText(int id, float x, float y, const std::string& text) {
@@ -232,6 +257,90 @@ DXCheckBoxGroup* DXDialog::CreateCheckBoxGroup(int id, float x, float y) {
     ApplyDialogFlags(group);
     group->SetCallback(GetCallback());
     return group;
+}
+
+DXVScrollbar* DXDialog::CreateVScrollbar(int id, float x, float y, int height, int min, int max, int value) {
+    auto* bar = Own(std::make_unique<DXVScrollbar>());
+    bar->SetID(id);
+    DXButton* up = CreateButton(-1, x, y, std::string(), "arrowUp");
+    DXButton* down = CreateButton(-1, x, y, std::string(), "arrowDown");
+    DXButton* thumb = CreateButton(-1, x, y, std::string(), "thumb");
+    bar->SetParts(up, down, thumb);
+    bar->SetWidth(thumb->GetWidth());
+    bar->SetHeight(height);
+    bar->SetPosition(math::Vector3(x, y, kControlDepth));
+    bar->SetRange(min, max);
+    bar->SetValue(value);
+    bar->SetCallback(GetCallback());
+    return bar;
+}
+
+DXListBox* DXDialog::CreateListBox(int id, float x, float y, int width, int height) {
+    auto* list = Own(std::make_unique<DXListBox>());
+    list->SetID(id);
+    list->SetWidth(width);
+    list->SetHeight(height);
+    list->SetScrollbar(CreateVScrollbar(-1, x, y, height, 0, 0, 0));
+    list->SetPosition(math::Vector3(x, y, kControlDepth));
+    ApplyDialogFlags(list);
+    list->SetCallback(GetCallback());
+    return list;
+}
+
+// A row has no callback: its list answers the clicks on it.
+DXListItem* DXDialog::CreateListItem(int id, const std::string& text) {
+    auto* row = Own(std::make_unique<DXListItem>());
+    row->SetID(id);
+    const DXRect rect = SheetSprite("thumb");
+    row->SetSprite(CreateSprite(sheet_, rect, 0.0f, 0.0f), rect);
+    row->SetLabel(MakeStaticText(id, 0.0f, 0.0f, text));
+    ApplySheetColors(row);
+    RefillListItem(row, id, text);
+    return row;
+}
+
+void DXDialog::RefillListItem(DXListItem* row, int id, const std::string& text) {
+    row->SetID(id);
+    row->GetLabel()->SetID(id);
+    LabelText(row->GetLabel(), text);
+    row->SetHeight(row->GetLabel()->GetHeight());
+    row->SetSelected(false);
+    row->ShowBoundingBox(IsBoundingBoxShown());
+    row->SetVisible(IsVisible());
+}
+
+// The parts are laid out by the drop list's size and position; its callback reaches all three.
+DXDropList* DXDialog::CreateDropList(int id, float x, float y, int width, int height) {
+    auto* drop = Own(std::make_unique<DXDropList>());
+    drop->SetID(id);
+    DXButton* arrow = CreateButton(-1, x, y, std::string(), "arrowDown");
+    arrow->SetID(1);
+    arrow->SetConsumeInput(false);
+    DXEditBox* edit = CreateEditBox(-1, x, y, width);
+    edit->SetID(id);
+    drop->SetParts(arrow, edit);
+    drop->SetListBox(CreateListBox(-1, x, y, width, height - arrow->GetHeight()));
+    drop->SetWidth(width);
+    drop->SetHeight(height);
+    drop->SetPosition(math::Vector3(x, y, kControlDepth));
+    ApplyDialogFlags(drop);
+    drop->SetCallback(GetCallback());
+    return drop;
+}
+
+DXSlider* DXDialog::CreateSlider(int id, float x, float y, int width, int min, int max, int value) {
+    auto* slider = Own(std::make_unique<DXSlider>());
+    slider->SetID(id);
+    DXButton* knob = CreateButton(id, x, y, std::string(), "slider");
+    slider->SetParts(knob, CreateSprite(sheet_, SheetSprite("thumb"), x, y));
+    slider->SetHeight(1);
+    slider->SetWidth(width);
+    slider->SetPosition(math::Vector3(x, y, kControlDepth));
+    ApplyDialogFlags(slider);
+    slider->SetCallback(GetCallback());
+    slider->SetRange(min, max);
+    slider->SetValue(value);
+    return slider;
 }
 
 }  // namespace tessel

@@ -19,12 +19,17 @@ namespace tessel {
 class DXButton;
 class DXCheckBox;
 class DXCheckBoxGroup;
+class DXDropList;
 class DXEditBox;
 class DXGUIContext;
+class DXListBox;
+class DXListItem;
 class DXRadioButton;
 class DXRadioGroup;
+class DXSlider;
 class DXSpriteSheet;
 class DXStaticText;
+class DXVScrollbar;
 class GUIDrawing;
 class SpriteNode;
 
@@ -63,6 +68,10 @@ public:
     DXRadioGroup* AddRadioGroup(int id, float x, float y);
     DXCheckBoxGroup* AddCheckBoxGroup(int id, float x, float y);
     DXEditBox* AddEditBox(int id, float x, float y, int width);
+    DXVScrollbar* AddVScrollbar(int id, float x, float y, int height, int min, int max, int value);
+    DXListBox* AddListBox(int id, float x, float y, int width, int height);
+    DXDropList* AddDropList(int id, float x, float y, int width, int height);
+    DXSlider* AddSlider(int id, float x, float y, int width, int min, int max, int value);
 
     // The factories, in pixels; the control is not put into the list.
     SpriteNode* CreateSprite(DXSpriteSheet* sheet, const DXRect& rect, float x, float y);
@@ -73,6 +82,15 @@ public:
     DXEditBox* CreateEditBox(int id, float x, float y, int width);
     DXRadioGroup* CreateRadioGroup(int id, float x, float y);
     DXCheckBoxGroup* CreateCheckBoxGroup(int id, float x, float y);
+    // Its arrows and thumb are buttons with id -1; no parent, box or visibility of the dialog's.
+    DXVScrollbar* CreateVScrollbar(int id, float x, float y, int height, int min, int max, int value);
+    DXListBox* CreateListBox(int id, float x, float y, int width, int height);
+    // A list row; the list gives it its width, parent and place.
+    DXListItem* CreateListItem(int id, const std::string& text);
+    // A row kept by a cleared list, made over as CreateListItem would make it new.
+    void RefillListItem(DXListItem* row, int id, const std::string& text);
+    DXDropList* CreateDropList(int id, float x, float y, int width, int height);
+    DXSlider* CreateSlider(int id, float x, float y, int width, int min, int max, int value);
 
     // For the factories of further controls: keeps the control for the dialog's life.
     template <class T>
@@ -101,6 +119,8 @@ private:
     template <class T>
     T* CreateTwoState(int id, const std::string& offSprite, const std::string& onSprite);
     std::unique_ptr<DXStaticText> MakeStaticText(int id, float x, float y, const std::string& text);
+    // The label's text and its size measured in the dialog's font.
+    void LabelText(DXStaticText* label, const std::string& text);
 
     std::vector<DXControl*> controls_;
     std::vector<SpriteNode*> sprites_;
