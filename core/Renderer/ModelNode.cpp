@@ -1,5 +1,10 @@
 #include "core/Renderer/ModelNode.h"
 
+#include "core/Renderer/DirectX/AnimatedMesh.h"
+#include "core/Renderer/DirectX/StaticMesh.h"
+#include "core/ResourceManager.h"
+#include "core/Singleton.h"
+
 namespace tessel {
 
 ModelNode::ModelNode(bool skinned)
@@ -9,8 +14,11 @@ ModelNode::ModelNode(bool skinned)
 
 void ModelNode::ReleaseResources()
 {
-    staticMesh = nullptr;
-    animatedMesh = nullptr;
+    if (!Singleton<ResourceManager>::Exists())
+        return;
+    ResourceManager& resources = Singleton<ResourceManager>::Instance();
+    resources.Release(staticMesh);
+    resources.Release(animatedMesh);
 }
 
 }  // namespace tessel

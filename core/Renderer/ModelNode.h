@@ -14,7 +14,8 @@ public:
     explicit ModelNode(bool skinned = false);
     ~ModelNode() override = default;
 
-    // Gives the mesh back to the resource manager (nothing to give back without a mesh system yet).
+    ModelNode* AsModelNode() override { return this; }
+    // Gives the mesh back to the resource manager and keeps the pointer.
     void ReleaseResources() override;
 
     StaticMesh* staticMesh = nullptr;

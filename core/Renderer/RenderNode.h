@@ -5,6 +5,7 @@
 
 namespace tessel {
 
+class ModelNode;
 class Renderer;
 class ShaderEffect;
 class SpriteNode;
@@ -36,9 +37,9 @@ public:
     ~RenderNode() override = default;
 
     RenderNode* AsRenderNode() override { return this; }
-    // The node as a sprite, or null.
+    // The node as a sprite, a mesh node or a ground node, or null: a draw callback draws only the node it knows.
     virtual SpriteNode* AsSpriteNode() { return nullptr; }
-    // The node as the ground's node, or null.
+    virtual ModelNode* AsModelNode() { return nullptr; }
     virtual TerrainNode* AsTerrainNode() { return nullptr; }
 
     // Calls the draw callback with the renderer and the node; a node without one draws nothing.

@@ -24,10 +24,25 @@ math::Capsule WorldCapsule(RenderNode& node, const math::Capsule& local)
                          local.radius * node.GetTransform().GetScale().x);
 }
 
+// The sphere in world coordinates: the centre through the node's world matrix, the radius times its x scale.
+math::Sphere WorldSphere(RenderNode& node, const math::Sphere& local)
+{
+    return math::Sphere(math::Vector3TransformCoord(local.center, node.GetTransform().GetWorldMatrix()),
+                        local.radius * node.GetTransform().GetScale().x);
+}
+
 bool CapsuleInView(const math::Capsule& capsule, const math::Plane planes[6])
 {
     for (math::FrustumPlane plane : kTestedPlanes)
         if (math::CapsuleOutsidePlane(capsule, planes[plane]))
+            return false;
+    return true;
+}
+
+bool SphereInView(const math::Sphere& sphere, const math::Plane planes[6])
+{
+    for (math::FrustumPlane plane : kTestedPlanes)
+        if (math::SphereOutsidePlane(sphere, planes[plane]))
             return false;
     return true;
 }
@@ -58,10 +73,14 @@ void Scene::Cull(math::Camera* camera)
             m_billboardList.push_back(node);
             continue;
         }
-        const math::Capsule* capsule = node->GetCapsule();
-        if (camera != nullptr && capsule != nullptr) {
-            node->inView = CapsuleInView(WorldCapsule(*node, *capsule), planes);
-            if (!node->inView)
+        if (camera != nullptr) {
+            const math::Capsule* capsule = node->bounds.Get<math::Capsule>();
+            const math::Sphere* sphere = node->bounds.Get<math::Sphere>();
+            if (capsule != nullptr)
+                node->inView = CapsuleInView(WorldCapsule(*node, *capsule), planes);
+            else if (sphere != nullptr)
+                node->inView = SphereInView(WorldSphere(*node, *sphere), planes);
+            if ((capsule != nullptr || sphere != nullptr) && !node->inView)
                 continue;
         }
         m_renderList.push_back(node);

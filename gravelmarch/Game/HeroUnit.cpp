@@ -6,6 +6,7 @@
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
+#include "core/Renderer/Renderer.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Game/ReportOnce.h"
@@ -155,7 +156,9 @@ void HeroUnit::UpdateDeath()
             m_deathFrozen = false;
             m_canAct = true;
             PlayAnimation(0);
-            if (!m_localHero)
+            if (m_localHero)
+                SetLocalScreenPass(tessel::Renderer::kDeadHeroPass);
+            else
                 ShowAsOtherHero(false);
         }
     }
@@ -192,8 +195,17 @@ void HeroUnit::Revive()
         m_canAct = true;
         PlayAnimation(0);
     }
-    if (IsOnClient() && !m_localHero)
+    if (IsOnClient() && m_localHero)
+        SetLocalScreenPass(tessel::Renderer::kNormalPass);
+    else if (IsOnClient())
         ShowAsOtherHero(true);
+}
+
+void HeroUnit::SetLocalScreenPass(uint32_t pass)
+{
+    tessel::Renderer* renderer = Objects().GetRenderer();
+    if (renderer != nullptr && renderer->GetVertexShaderVersion() != tessel::Renderer::VertexShaderVersion(1, 1))
+        renderer->SetPostProcessPass(pass);
 }
 
 void HeroUnit::UpdateAnimation(float dt)

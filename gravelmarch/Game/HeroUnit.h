@@ -118,6 +118,9 @@ protected:
     bool IsOnClient() const;
     // Hides or shows the node of a hero that is not the local one.
     void ShowAsOtherHero(bool visible);
+    // The local hero's screen takes that pass of the post-process (not on a device of 1.1 shaders, whose
+    // post-process has only the normal pass).
+    void SetLocalScreenPass(uint32_t pass);
 
     UnitStateMachine<HeroUnit> m_machine;
     int m_movement = kStill;

@@ -65,6 +65,7 @@ public:
     void SetScene(tessel::Scene* scene);
     // Keeps the renderer, lets it set up its effects for the scene and takes its particle manager.
     void SetRenderer(tessel::Renderer* renderer);
+    tessel::Renderer* GetRenderer() const { return m_renderer; }
     // The particle manager the world spawns its effects through (set directly where no renderer exists).
     void SetParticleSystemManager(tessel::ParticleSystemManager* particles) { m_particles = particles; }
     tessel::ParticleSystemManager* GetParticleSystemManager() const { return m_particles; }

@@ -3,11 +3,13 @@
 #include "EventsFixture.h"
 
 #include "core/LuaLookup.h"
+#include "core/Renderer/DirectX/DXRenderer.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystemManager.h"
 #include "core/Renderer/RenderNode.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "platform/gfx/null/NullBackend.h"
 
 using math::Vector3;
 
@@ -248,6 +250,38 @@ TEST_F(HeroTest, AClientRevivesOnlyWhenToldAndShowsTheHeroAgain)
     hero->Revive();
     EXPECT_TRUE(hero->IsAlive());
     EXPECT_TRUE(hero->GetRenderNode()->visible);
+}
+
+TEST_F(HeroTest, TheLocalHerosScreenIsPostProcessedWhileItRoamsDead)
+{
+    struct Case {
+        const char* name;
+        uint32_t shaderMajor, shaderMinor, passWhileDead;
+    } cases[] = {{"shaders 2.0", 2, 0, tessel::Renderer::kDeadHeroPass}, {"shaders 1.1", 1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backend = std::make_unique<platform::gfx::NullBackend>();
+        platform::gfx::DeviceCaps caps;
+        caps.vertexShaderMajor = c.shaderMajor;
+        caps.vertexShaderMinor = c.shaderMinor;
+        backend->SetCaps(caps);
+        tessel::DXRenderer renderer(nullptr, 64, 64, false, std::move(backend));
+        World().SetRenderer(&renderer);
+        HeroUnit* hero = Spawn("ROBOT_QUADE", 0);
+        SetLocalPlayer(0);
+        hero->SetLocalHero(true);
+        RunLua("REVIVE_ENERGY_FRACTION = 0");
+        hero->Destroy();
+        Step(0.1f);
+        EXPECT_EQ(renderer.GetPostProcessPass(), 0u) << "frozen, not yet roaming";
+        clock.StepSeconds(Enum("DEATH_DURATION") + 1);
+        Step(0.1f);
+        EXPECT_EQ(renderer.GetPostProcessPass(), c.passWhileDead);
+        hero->Revive();
+        EXPECT_EQ(renderer.GetPostProcessPass(), 0u);
+        World().SetRenderer(nullptr);
+        World().ClearAllObjects();
+    }
 }
 
 TEST_F(HeroTest, CameraAndSummonFlagsAreTakenOnce)

@@ -153,8 +153,11 @@ TEST_F(FrameTest, ALostFrameDrawsAndPresentsNothingAndDropsItsQueues)
     renderer->RenderFrame(&scene);  // still lost
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Present), 0u);
 
+    Log().Clear();
     renderer->RenderFrame(&scene);  // ready to reset: reset, then a whole frame
     EXPECT_FALSE(renderer->IsDeviceLost());
+    // The clear before the reset went to the lost device; the reset frame clears its new buffers itself.
+    EXPECT_EQ(Log().Summary().rfind("Reset Begin Clear Draw", 0), 0u) << Log().Summary();
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Reset), 1u);
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Present), 1u);
     EXPECT_NE(renderer->GetGlowTexture(), nullptr);

@@ -372,6 +372,7 @@ void DXRenderer::RenderFrame(Scene* scene)
 {
     if (scene != nullptr)
         scene->Cull(m_camera);
+    const bool clearable = m_device && !m_device->IsLost();
     ClearAll();
     BeginScene();
     if (!m_device || m_deviceLost) {
@@ -379,6 +380,9 @@ void DXRenderer::RenderFrame(Scene* scene)
         DropQueues();
         return;
     }
+    // The frame that reset the device cleared the lost one: its new buffers hold nothing defined yet.
+    if (!clearable)
+        ClearAll();
     DrawScene(scene);
     if (m_particles != nullptr)
         m_particles->Render();
