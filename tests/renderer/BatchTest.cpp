@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -93,9 +95,13 @@ protected:
 
     tessel::ShaderEffect* LoadEffect(const std::string& name)
     {
-        const std::string path = std::string(GM_BINARY_DIR) + "/renderer-" + name + ".effect";
+        // One file per test process: the test runner runs several at once.
+        const std::string path =
+            std::string(GM_BINARY_DIR) + "/renderer-" + name + "-" + std::to_string(getpid()) + ".effect";
         std::ofstream(path) << kEffectText;
-        return Resources().Get<tessel::ShaderEffect>(path, false);
+        tessel::ShaderEffect* effect = Resources().Get<tessel::ShaderEffect>(path, false);
+        std::remove(path.c_str());
+        return effect;
     }
 
     // The nodes drawn with these effects (null: none); a node whose entry is `culled` is put behind the camera.

@@ -9,7 +9,10 @@
 #include "core/Renderer/ModelNode.h"
 #include "platform/gfx/Effect.h"
 
+#include <cstdio>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,9 +39,12 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        const std::string path = std::string(GM_BINARY_DIR) + "/renderer-skinning.effect";
+        // One file per test process: the test runner runs several at once.
+        const std::string path =
+            std::string(GM_BINARY_DIR) + "/renderer-skinning-" + std::to_string(getpid()) + ".effect";
         std::ofstream(path) << kSkinningEffect;
         effect = Resources().Get<tessel::ShaderEffect>(path, false);
+        std::remove(path.c_str());
         ASSERT_NE(effect, nullptr);
         Device().BeginScene();
     }

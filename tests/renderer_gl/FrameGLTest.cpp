@@ -69,7 +69,8 @@ void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }
 std::string Scratch(const std::string& name)
 {
     std::filesystem::create_directories(std::string(GM_BINARY_DIR) + "/renderer-gl");
-    return std::string(GM_BINARY_DIR) + "/renderer-gl/" + name;
+    // One file per test process: the test runner runs several at once.
+    return std::string(GM_BINARY_DIR) + "/renderer-gl/" + std::to_string(getpid()) + "-" + name;
 }
 
 // An opaque square image of one colour, as a DDS file.
@@ -131,6 +132,8 @@ protected:
         ASSERT_TRUE(billboard.texture && sprite.texture);
         scene.AddNode(&billboard);
         scene.AddNode(&sprite);
+        for (const char* loaded : {"flat.effect", "green.dds", "blue.dds"})
+            std::filesystem::remove(Scratch(loaded));
     }
 
     void TearDown() override
