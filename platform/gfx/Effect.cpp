@@ -54,7 +54,7 @@ std::unique_ptr<Effect> Effect::CreateFromText(Device& device, const std::string
 Effect::Effect(Device& device, EffectSource source) : m_device(device), m_source(std::move(source))
 {
     for (const EffectParameterSource& p : m_source.parameters)
-        m_values.bytes.emplace_back(p.desc.bytes, 0);
+        m_values.Add(p.desc.bytes);
     m_textures.assign(m_source.parameters.size(), nullptr);
     for (const EffectTechniqueSource& t : m_source.techniques) {
         m_techniqueDescs.push_back(TechniqueDesc{t.name, static_cast<uint32_t>(t.passes.size())});
@@ -186,8 +186,8 @@ Result Effect::SetValue(ParameterHandle parameter, const void* data, uint32_t by
     const EffectParameterSource* p = Parameter(parameter);
     if (p == nullptr || data == nullptr || p->desc.type == ParameterType::Texture)
         return Result::InvalidCall;
-    std::vector<uint8_t>& store = m_values.bytes[static_cast<size_t>(parameter.index)];
-    std::memcpy(store.data(), data, std::min<size_t>(bytes, store.size()));
+    const size_t index = static_cast<size_t>(parameter.index);
+    m_values.Store(index, 0, data, std::min<size_t>(bytes, m_values.bytes[index].size()));
     return Result::Ok;
 }
 
@@ -226,9 +226,8 @@ Result Effect::SetMatrixArray(ParameterHandle parameter, const math::Matrix4* ma
     if (p == nullptr || matrices == nullptr || p->glslType != "mat4")
         return Result::InvalidCall;
     uint32_t kept = std::min(count, std::max<uint32_t>(1, p->desc.elements));
-    std::vector<uint8_t>& store = m_values.bytes[static_cast<size_t>(parameter.index)];
     for (uint32_t i = 0; i < kept; ++i)
-        std::memcpy(store.data() + i * 64, matrices[i].Data(), 64);
+        m_values.Store(static_cast<size_t>(parameter.index), i * 64, matrices[i].Data(), 64);
     return Result::Ok;
 }
 

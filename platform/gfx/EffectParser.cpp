@@ -270,13 +270,22 @@ private:
     {
         if (key == "blend")
             return BlendState(value, states);
+        if (key == "alpharef")
+            return AlphaReference(value, states);
+        if (key == "colorwrite")
+            return ColourWriteMask(value, states);
         const struct {
             const char* key;
             RenderState state;
             const std::map<std::string, uint32_t>& values;
-        } keys[] = {{"cull", RenderState::CullMode, kCulls},         {"ztest", RenderState::ZEnable, kSwitches},
-                    {"zwrite", RenderState::ZWriteEnable, kSwitches}, {"zfunc", RenderState::ZFunc, kCompares},
-                    {"fill", RenderState::FillMode, kFills},          {"blendop", RenderState::BlendOp, kBlendOps}};
+        } keys[] = {{"cull", RenderState::CullMode, kCulls},
+                    {"ztest", RenderState::ZEnable, kSwitches},
+                    {"zwrite", RenderState::ZWriteEnable, kSwitches},
+                    {"zfunc", RenderState::ZFunc, kCompares},
+                    {"fill", RenderState::FillMode, kFills},
+                    {"blendop", RenderState::BlendOp, kBlendOps},
+                    {"alphatest", RenderState::AlphaTestEnable, kSwitches},
+                    {"alphafunc", RenderState::AlphaFunc, kCompares}};
         for (const auto& k : keys) {
             if (key != k.key)
                 continue;
@@ -287,6 +296,36 @@ private:
             return true;
         }
         return Fail("unknown render state \"" + key + "\"");
+    }
+
+    // The alpha a fragment is compared with, 0 to 255 as the colour's alpha byte.
+    bool AlphaReference(const std::string& value, std::vector<RenderStateSetting>& states)
+    {
+        const bool digits = !value.empty() && value.size() <= 3 &&
+                            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (!digits || std::stoul(value) > 255)
+            return Fail("alpharef is a number from 0 to 255, not \"" + value + "\"");
+        states.push_back({RenderState::AlphaRef, static_cast<uint32_t>(std::stoul(value))});
+        return true;
+    }
+
+    // The colour channels a pass writes: some of the letters r, g, b and a, or none.
+    bool ColourWriteMask(const std::string& value, std::vector<RenderStateSetting>& states)
+    {
+        const std::string channels = Lower(value);
+        uint32_t mask = 0;
+        bool valid = !channels.empty();
+        if (channels != "none")
+            for (char c : channels) {
+                const size_t bit = std::string("rgba").find(c);
+                valid = valid && bit != std::string::npos;
+                if (bit != std::string::npos)
+                    mask |= 1u << bit;
+            }
+        if (!valid)
+            return Fail("colorwrite is none or some of the letters r, g, b and a, not \"" + value + "\"");
+        states.push_back({RenderState::ColorWriteEnable, mask});
+        return true;
     }
 
     bool BlendState(const std::string& value, std::vector<RenderStateSetting>& states)

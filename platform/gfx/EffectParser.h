@@ -6,7 +6,8 @@
 //   #common                      code every stage of every pass sees
 //   #technique <name>
 //   #pass <name>
-//   #state key=value ...         cull, ztest, zfunc, zwrite, blend, blendop, fill
+//   #state key=value ...         cull, ztest, zfunc, zwrite, blend, blendop, fill, alphatest, alphafunc,
+//                                alpharef (0..255), colorwrite (some of r g b a, or none)
 //   #vertex / #fragment          the pass's stages (the code runs to the next directive)
 //   #use <technique>.<pass>      the stages of another pass
 //

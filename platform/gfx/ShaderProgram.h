@@ -13,8 +13,11 @@ public:
     virtual ~ShaderProgram() = default;
     // "technique.pass", for draw logs and messages.
     virtual const std::string& Name() const = 0;
-    // Makes the program current and uploads every value it reads; called by the backend before each draw.
-    virtual void Apply(const DeviceState& state) const = 0;
+    // Makes the program current and uploads what it reads that changed since it last drew (the effect's values,
+    // the viewport, the alpha test, whether the draw goes into a texture); called by the backend before each draw.
+    virtual void Apply(const DeviceState& state, bool drawingToTexture) const = 0;
+    // The next Apply uploads everything again, changed or not.
+    virtual void ForgetUploads() const {}
 };
 
 }  // namespace gfx

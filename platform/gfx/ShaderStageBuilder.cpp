@@ -44,6 +44,33 @@ void Code(std::ostringstream& out, const ShaderCode& code)
     out << "#line " << code.firstLine << "\n" << code.text;
 }
 
+// The colour output a fragment stage declares ("out vec4 name;"), or empty when it declares none.
+std::string ColourOutput(const EffectSource& effect, const EffectPassSource& pass)
+{
+    static const std::regex output(R"(\bout\s+(?:(?:lowp|mediump|highp)\s+)?vec4\s+([A-Za-z_]\w*)\s*;)");
+    for (const ShaderCode* code : {&pass.fragment, &effect.common}) {
+        std::smatch match;
+        if (std::regex_search(code->text, match, output))
+            return match[1].str();
+    }
+    return std::string();
+}
+
+// The pass's own fragment code runs as a function; the stage's main then applies the alpha test to its colour.
+void FragmentWithAlphaTest(std::ostringstream& out, const EffectSource& effect, const EffectPassSource& pass)
+{
+    const std::string colour = ColourOutput(effect, pass);
+    if (colour.empty()) {
+        Code(out, pass.fragment);
+        return;
+    }
+    out << "#define main tessel_pass_main\n";
+    Code(out, pass.fragment);
+    out << "\n#undef main\n"
+        << "void main()\n{\n    tessel_pass_main();\n"
+        << "    if (tessel_alphaTest && !tessel_alphaPasses(" << colour << ".a))\n        discard;\n}\n";
+}
+
 }  // namespace
 
 std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPassSource& pass, ShaderStage stage)
@@ -51,10 +78,15 @@ std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPa
     std::ostringstream out;
     out << FixedFunctionProgram::VertexPrelude();
     out << (stage == ShaderStage::Vertex ? "#define TESSEL_VERTEX_STAGE 1\n" : "#define TESSEL_FRAGMENT_STAGE 1\n");
+    if (stage == ShaderStage::Fragment)
+        out << FixedFunctionProgram::FragmentAlphaTest();
     AttributeMacros(out);
     Uniforms(out, effect);
     Code(out, effect.common);
-    Code(out, stage == ShaderStage::Vertex ? pass.vertex : pass.fragment);
+    if (stage == ShaderStage::Vertex)
+        Code(out, pass.vertex);
+    else
+        FragmentWithAlphaTest(out, effect, pass);
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 // Turns a pass of a parsed effect into the complete GLSL of one stage: the version line and the helpers every
 // stage can call (tessel_clip, tessel_pretransformed), the ATTR_* attribute locations, a uniform for every
 // parameter, then the shared code and the stage's own code, each under a #line that keeps the file's numbering.
+// A fragment stage that declares a vec4 output runs the pass's alpha test on it after the pass's own main.
 #include "platform/gfx/EffectSource.h"
 
 #include <string>

@@ -8,11 +8,6 @@
 namespace effectsgl {
 namespace {
 
-struct ScreenVertex {  // XYZRHW | TEX1
-    float x, y, z, rhw;
-    float u, v;
-};
-
 const char* kEffect = R"(#effect 1
 #param vec4  tint      : diffuse
 #param mat4  offsets[2]
@@ -35,19 +30,7 @@ void main() { fragColor = shade(texture(texture0, vUv)); }
 #use SHADER_2_0_LOD_HIGH.first
 )";
 
-class EffectGLTest : public GLTest {
-protected:
-    void DrawQuad(float left, float top, float right, float bottom)
-    {
-        ScreenVertex v[4] = {{left - 0.5f, top - 0.5f, 0, 1, 0, 0},
-                             {right - 0.5f, top - 0.5f, 0, 1, 1, 0},
-                             {left - 0.5f, bottom - 0.5f, 0, 1, 0, 1},
-                             {right - 0.5f, bottom - 0.5f, 0, 1, 1, 1}};
-        device->SetFvf(gfx::Fvf::XYZRHW | gfx::Fvf::Tex1);
-        ASSERT_EQ(device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof(ScreenVertex)),
-                  gfx::Result::Ok);
-    }
-};
+using EffectGLTest = GLTest;
 
 TEST_F(EffectGLTest, TwoAdditivePassesOfAQuarterGreyMakeHalfGrey)
 {
@@ -67,7 +50,7 @@ TEST_F(EffectGLTest, TwoAdditivePassesOfAQuarterGreyMakeHalfGrey)
     ASSERT_EQ(passes, 2u);
     for (uint32_t pass = 0; pass < passes; ++pass) {
         effect->BeginPass(pass);
-        DrawQuad(10, 10, 30, 30);
+        DrawScreenQuad(10, 10, 30, 30);
         effect->EndPass();
     }
     effect->End();
@@ -94,9 +77,9 @@ TEST_F(EffectGLTest, AValueSetBetweenDrawsReachesTheNextDraw)
     effect->Begin(nullptr);
     effect->BeginPass(0);
     effect->SetVector(tint, math::Vector4(1, 0, 0, 1));
-    DrawQuad(0, 0, 10, 10);
+    DrawScreenQuad(0, 0, 10, 10);
     effect->SetVector(tint, math::Vector4(0, 1, 0, 1));
-    DrawQuad(20, 0, 30, 10);
+    DrawScreenQuad(20, 0, 30, 10);
     effect->EndPass();
     effect->End();
     gfx::Image image = ReadBack();

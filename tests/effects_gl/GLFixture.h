@@ -61,6 +61,22 @@ protected:
         return image;
     }
 
+    // A quad of pre-transformed corners over the pixels left..right-1, top..bottom-1, its texture coordinates
+    // running 0..1 across it.
+    void DrawScreenQuad(float left, float top, float right, float bottom)
+    {
+        struct ScreenVertex {  // XYZRHW | TEX1
+            float x, y, z, rhw;
+            float u, v;
+        } v[4] = {{left - 0.5f, top - 0.5f, 0, 1, 0, 0},
+                  {right - 0.5f, top - 0.5f, 0, 1, 1, 0},
+                  {left - 0.5f, bottom - 0.5f, 0, 1, 0, 1},
+                  {right - 0.5f, bottom - 0.5f, 0, 1, 1, 1}};
+        device->SetFvf(gfx::Fvf::XYZRHW | gfx::Fvf::Tex1);
+        ASSERT_EQ(device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof(ScreenVertex)),
+                  gfx::Result::Ok);
+    }
+
     // A white texture, opaque.
     std::unique_ptr<gfx::Texture> WhiteTexture(uint32_t size)
     {

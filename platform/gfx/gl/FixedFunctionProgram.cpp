@@ -48,16 +48,33 @@ void main()
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// The alpha test of a pass, for every fragment stage: a fragment whose alpha (as a byte) fails the compare
+// with the reference is dropped.
+const char* kAlphaTest = R"(
+uniform bool tessel_alphaTest;
+uniform int tessel_alphaFunc;   // the compare, numbered as the device's states number it
+uniform float tessel_alphaRef;  // 0..255
+bool tessel_alphaPasses(float alpha)
+{
+    float a = floor(alpha * 255.0 + 0.5);
+    if (tessel_alphaFunc == 1) return false;
+    if (tessel_alphaFunc == 2) return a < tessel_alphaRef;
+    if (tessel_alphaFunc == 3) return a == tessel_alphaRef;
+    if (tessel_alphaFunc == 4) return a <= tessel_alphaRef;
+    if (tessel_alphaFunc == 5) return a > tessel_alphaRef;
+    if (tessel_alphaFunc == 6) return a != tessel_alphaRef;
+    if (tessel_alphaFunc == 7) return a >= tessel_alphaRef;
+    return true;
+}
+)";
+
+const char* kFragment = R"(
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture0;
 uniform bool uHasTexture0;
 uniform int uColorOp, uColorArg1, uColorArg2, uAlphaOp, uAlphaArg1, uAlphaArg2;
 uniform vec4 uTextureFactor;
-uniform bool uAlphaTest;
-uniform int uAlphaFunc;
-uniform float uAlphaRef;
 out vec4 fragColor;
 
 vec4 argument(int which, vec4 texel)
@@ -78,19 +95,6 @@ vec4 combine(int op, vec4 a, vec4 b)
     return vColor;
 }
 
-bool passes(float alpha)
-{
-    float a = floor(alpha * 255.0 + 0.5);
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return a < uAlphaRef;
-    if (uAlphaFunc == 3) return a == uAlphaRef;
-    if (uAlphaFunc == 4) return a <= uAlphaRef;
-    if (uAlphaFunc == 5) return a > uAlphaRef;
-    if (uAlphaFunc == 6) return a != uAlphaRef;
-    if (uAlphaFunc == 7) return a >= uAlphaRef;
-    return true;
-}
-
 void main()
 {
     vec4 result = vColor;
@@ -99,7 +103,7 @@ void main()
         result.rgb = combine(uColorOp, argument(uColorArg1, texel), argument(uColorArg2, texel)).rgb;
         result.a = combine(uAlphaOp, argument(uAlphaArg1, texel), argument(uAlphaArg2, texel)).a;
     }
-    if (uAlphaTest && !passes(result.a))
+    if (tessel_alphaTest && !tessel_alphaPasses(result.a))
         discard;
     fragColor = result;
 }
@@ -163,9 +167,15 @@ const char* FixedFunctionProgram::VertexPrelude()
     return kPrelude;
 }
 
+const char* FixedFunctionProgram::FragmentAlphaTest()
+{
+    return kAlphaTest;
+}
+
 bool FixedFunctionProgram::Create(std::string& error)
 {
-    m_program = LinkProgram(std::string(kPrelude) + kVertexBody, kFragment, error);
+    m_program = LinkProgram(std::string(kPrelude) + kVertexBody,
+                            std::string("#version 330 core\n") + kAlphaTest + kFragment, error);
     if (m_program == 0)
         return false;
     auto at = [this](const char* name) { return glGetUniformLocation(m_program, name); };
@@ -182,9 +192,9 @@ bool FixedFunctionProgram::Create(std::string& error)
     m_alphaArg1 = at("uAlphaArg1");
     m_alphaArg2 = at("uAlphaArg2");
     m_textureFactor = at("uTextureFactor");
-    m_alphaTest = at("uAlphaTest");
-    m_alphaFunc = at("uAlphaFunc");
-    m_alphaRef = at("uAlphaRef");
+    m_alphaTest = at("tessel_alphaTest");
+    m_alphaFunc = at("tessel_alphaFunc");
+    m_alphaRef = at("tessel_alphaRef");
     m_sampler = at("uTexture0");
     return true;
 }

@@ -16,6 +16,8 @@ class FixedFunctionProgram {
 public:
     // The GLSL helpers (tessel_clip, tessel_pretransformed) that shader stages can include.
     static const char* VertexPrelude();
+    // The alpha test every fragment stage runs after its own code (tessel_alphaPasses and its uniforms).
+    static const char* FragmentAlphaTest();
 
     bool Create(std::string& error);
     void Destroy();

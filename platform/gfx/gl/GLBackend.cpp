@@ -38,6 +38,7 @@ struct GLBackend::Impl {
     GLuint streamBuffer = 0;  // vertices of user-memory draws
     GLuint backFramebuffer = 0, backColor = 0, backDepth = 0;
     GLuint samplers[kMaxTextureStages] = {};
+    GLuint whiteTexture = 0;  // what a stage without a texture samples: white, which leaves colours as they are
     struct TargetFramebuffer {
         GLuint framebuffer = 0;
         GLuint depth = 0;  // each render target has a depth-stencil buffer of its own size
@@ -50,6 +51,7 @@ struct GLBackend::Impl {
     FixedFunctionProgram fixedFunction;
 
     bool MakeBackBuffer(std::string& error);
+    void MakeWhiteTexture();
     void DestroyBackBuffer();
     void ApplyRenderStates(const DeviceState& state);
     void ApplyViewport(const DeviceState& state);
@@ -74,6 +76,16 @@ struct GLBackend::Impl {
             SDL_GL_MakeCurrent(window, context);
     }
 };
+
+void GLBackend::Impl::MakeWhiteTexture()
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 bool GLBackend::Impl::MakeBackBuffer(std::string& error)
 {
@@ -118,6 +130,7 @@ GLBackend::~GLBackend()
         glDeleteRenderbuffers(1, &entry.second.depth);
     }
     glDeleteSamplers(kMaxTextureStages, g.samplers);
+    glDeleteTextures(1, &g.whiteTexture);
     glDeleteBuffers(1, &g.streamBuffer);
     glDeleteVertexArrays(1, &g.vao);
     g.DestroyBackBuffer();
@@ -149,6 +162,7 @@ Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::str
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.streamBuffer);
     glGenSamplers(kMaxTextureStages, g.samplers);
+    g.MakeWhiteTexture();
     if (!g.MakeBackBuffer(error) || !g.fixedFunction.Create(error))
         return Result::NotAvailable;
     return Result::Ok;
@@ -393,7 +407,7 @@ bool GLBackend::Impl::BindTextures(const DeviceState& s)
     for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
         const Texture* texture = s.textures[stage];
         glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->Handle() : 0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture->Handle() : whiteTexture);
         GLuint sampler = samplers[stage];
         bool mipmapped = texture && texture->LevelCount() > 1;
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
@@ -484,11 +498,12 @@ void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
     g.BindTarget();
     g.ApplyRenderStates(state);
     bool hasTexture = g.BindTextures(state);
-    if (state.program != nullptr)
-        state.program->Apply(state);
-    else
+    if (state.program != nullptr) {
+        state.program->Apply(state, g.DrawingToTexture());
+    } else {
         g.fixedFunction.Use(state, hasTexture);
-    g.SetFlip();
+        g.SetFlip();
+    }
     g.BindAttributes(state, call);
     GLenum mode = ToGLPrimitive(call.primitive);
     GLsizei count = static_cast<GLsizei>(VertexCountFor(call.primitive, call.primitiveCount));

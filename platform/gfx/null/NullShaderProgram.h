@@ -11,7 +11,7 @@ class NullShaderProgram : public ShaderProgram {
 public:
     explicit NullShaderProgram(std::string name) : m_name(std::move(name)) {}
     const std::string& Name() const override { return m_name; }
-    void Apply(const DeviceState&) const override {}
+    void Apply(const DeviceState&, bool) const override {}
 
 private:
     std::string m_name;
