@@ -154,6 +154,7 @@ TEST_F(FrameTest, ALostFrameDrawsAndPresentsNothingAndDropsItsQueues)
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Present), 0u);
 
     Log().Clear();
+    QueueOverlay();
     renderer->RenderFrame(&scene);  // ready to reset: reset, then a whole frame
     EXPECT_FALSE(renderer->IsDeviceLost());
     // The clear before the reset went to the lost device; the reset frame clears its new buffers itself.
@@ -161,7 +162,35 @@ TEST_F(FrameTest, ALostFrameDrawsAndPresentsNothingAndDropsItsQueues)
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Reset), 1u);
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Present), 1u);
     EXPECT_NE(renderer->GetGlowTexture(), nullptr);
-    EXPECT_EQ(DrawNames(), (std::vector<std::string>{"model", "effect", "billboard", "sprite"}));
+    EXPECT_EQ(DrawNames(),
+              (std::vector<std::string>{"model", "effect", "line3d", "line2d", "billboard", "sprite", "text"}));
+}
+
+// A resource whose device objects cannot be made again after a reset.
+class Unrebuildable : public tessel::Resource {
+public:
+    bool Load(std::string name) override
+    {
+        SetName(name);
+        return true;
+    }
+    void OnLostDevice() override { ready = false; }
+    void OnResetDevice() override {}
+    void Unload() override {}
+    bool IsDeviceReady() const override { return ready; }
+    bool ready = true;
+};
+
+TEST_F(FrameTest, AResourceThatCannotBeRebuiltAfterAResetIsNamed)
+{
+    ASSERT_NE(Resources().Get<Unrebuildable>("stubborn-thing", false), nullptr);
+    Device().SimulateLoss();
+    ::testing::internal::CaptureStderr();
+    renderer->RenderFrame(&scene);
+    renderer->RenderFrame(&scene);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\"stubborn-thing\" could not be rebuilt"), std::string::npos) << said;
+    EXPECT_FALSE(renderer->IsDeviceLost()) << "the rest of the frame goes on";
 }
 
 TEST_F(FrameTest, ADeviceReadyToResetWithoutALostFrameFirstReleasesItsObjects)

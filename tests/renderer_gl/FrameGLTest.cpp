@@ -250,4 +250,25 @@ TEST_F(FrameGLTest, AfterADeviceLossEveryTextureEffectFontAndSpriteDrawsAsBefore
     EXPECT_TRUE(Near(after.PixelArgb(10, 30), kBlue));
 }
 
+TEST_F(FrameGLTest, AGlowSourceGetsAHaloThatReachesPastItsEdge)
+{
+    renderer->RenderFrame(&scene);
+    gfx::Image plain = Picture("without-glow");
+    model.glowSource = true;
+    renderer->RenderFrame(&scene);
+    gfx::Image glowing = Picture("with-glow");
+    ASSERT_EQ(renderer->GetGlowSources(), std::vector<tessel::RenderNode*>{&model});
+    const math::Vector3 inside = OnScreen(math::Vector3(2.0f, 2.0f, 0));
+    const uint32_t x = static_cast<uint32_t>(inside.x), y = static_cast<uint32_t>(inside.y);
+    EXPECT_TRUE(Near(plain.PixelArgb(x, y), kRed));
+    EXPECT_GT((glowing.PixelArgb(x, y) >> 8) & 0xFF, 150u) << "the warm halo adds to the red";
+    int lit = 0, litBefore = 0;
+    for (uint32_t py = 0; py < static_cast<uint32_t>(kHeight); ++py)
+        for (uint32_t px = 0; px < static_cast<uint32_t>(kWidth); ++px) {
+            lit += glowing.PixelArgb(px, py) != kBlack;
+            litBefore += plain.PixelArgb(px, py) != kBlack;
+        }
+    EXPECT_GT(lit, litBefore) << "the halo reaches past the rock's edge";
+}
+
 }  // namespace
