@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+class HeroState;
 class IBaseObject;
+class ObjectState;
 class SpatialIndex;
 
 namespace tessel {
@@ -129,6 +131,17 @@ public:
 
     // One frame of the world.
     void Update(float dt);
+
+    // A client's side of the snapshots (ObjectManagerSnapshots.cpp). A full snapshot's records, in
+    // ascending id order, remove every object but the heroes that none of them names.
+    void ApplyGameState(const std::vector<ObjectState>& records);
+    // A record merges into its object, creates it, or (with the destroy flag) removes it.
+    void ApplyObjectState(const ObjectState& record);
+    // The local player's hero takes only energy, cells and experience; another hero follows the record.
+    void ApplyHeroState(const HeroState& record);
+    // A client's report about its hero, on the server: nothing for a missing id.
+    void SetObjectPosition(int id, const math::Vector3& position);
+    void SetObjectFacing(int id, const math::Vector3& facing);
 
     // Takes the first main base of the player out of the main-base list (the base stays in the
     // world); false when the player has none listed.

@@ -10,5 +10,7 @@ public:
     virtual ~GameSink() = default;
     virtual void InitializeGame(std::int8_t playerId, const std::string& levelName) = 0;
     virtual void AssignHero(std::int8_t heroId) = 0;
+    // The hero the server assigned, -1 before it has.
+    virtual std::int32_t GetHeroId() const = 0;
     virtual void SetGameOver(bool won) = 0;
 };

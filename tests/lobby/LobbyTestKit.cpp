@@ -22,6 +22,7 @@
 #include "gravelmarch/Protocol/SvInitializeLobby.h"
 #include "gravelmarch/Protocol/SvLobbyState.h"
 #include "tests/support/CloseLuaAtExit.h"
+#include "tests/support/ReceiveAndDispatch.h"
 #include "tests/support/WaitUntil.h"
 
 namespace lobbytest {
@@ -230,12 +231,7 @@ bool TestClient::Poll()
 {
     if (!alive)
         return false;
-    tessel::PacketList list;
-    alive = connection.ReceiveTcp(list);
-    for (tessel::Packet& packet : list) {
-        arrived.push_back(packet);
-        handler.Dispatch(packet);
-    }
+    alive = testsupport::ReceiveAndDispatch(connection, handler, arrived);
     return alive;
 }
 

@@ -70,6 +70,7 @@ struct RecordingSessions : ConnectorSink, BrowserSink, LobbySink, GameSink {
         levelName = level;
     }
     void AssignHero(std::int8_t id) override { heroId = id; }
+    std::int32_t GetHeroId() const override { return heroId; }
     void SetGameOver(bool won) override
     {
         gameOver = true;
