@@ -116,6 +116,17 @@ public:
     bool has_instance() const override { return instance != nullptr; }
     T* get() const { return instance; }
 
+    // Puts another instance in the holder's place and returns the one it held; the caller owns
+    // what it takes out. For tests that run two worlds in one process: the second world's managers
+    // wait aside and are swapped in while it runs. At exit the facility destroys whichever
+    // instance is in place, so a test swaps its own out again before it ends.
+    T* exchange(T* replacement)
+    {
+        T* previous = instance;
+        instance = replacement;
+        return previous;
+    }
+
 private:
     lifetime() = default;
 
@@ -174,6 +185,8 @@ struct Singleton {
     }
     // True while an instance exists (does not make one).
     static bool Exists() { return lifetime<T>::holder()->has_instance(); }
+    // See lifetime::exchange.
+    static T* Exchange(T* replacement) { return lifetime<T>::holder()->exchange(replacement); }
 };
 
 }  // namespace tessel

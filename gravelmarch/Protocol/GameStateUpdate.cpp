@@ -1,0 +1,157 @@
+#include "gravelmarch/Protocol/GameStateUpdate.h"
+
+#include <climits>
+#include <vector>
+
+#include "core/LuaLookup.h"
+#include "core/Network/BitStream.h"
+#include "core/Network/PacketBuffer.h"
+#include "core/Renderer/RenderNode.h"
+#include "core/Singleton.h"
+#include "gravelmarch/Game/IBaseObject.h"
+#include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Protocol/GameStatePart.h"
+#include "gravelmarch/Protocol/GameStateReport.h"
+
+namespace {
+
+const tessel::LuaKey kOverwriteUpdate("FLAG_OVERWRITE_UPDATE");
+const tessel::LuaKey kDeltaUpdate("FLAG_DELTA_UPDATE");
+const tessel::LuaKey kDestroyUnit("FLAG_DESTROY_UNIT");
+// Spelt so on purpose: a kind equal to it clears the world first. The content leaves it undefined.
+const tessel::LuaKey kClearingUpdate("FLAG_ORVERWRITE_UPDATE");
+
+std::int8_t SignedByte(int value)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+ObjectManager& Objects()
+{
+    return tessel::Singleton<ObjectManager>::Instance();
+}
+
+// Ids the world can hold: -1 (the world gives the next id) or one its counter can pass.
+bool IsAcceptedId(std::int32_t id)
+{
+    return id >= -1 && id != INT_MAX;
+}
+
+// Appends up to `count` records, never more than the rest of the stream can hold.
+template <class Record>
+void ReadRecords(tessel::BitStream& stream, std::int32_t count, void (GameStateSnapshot::*add)(const Record&),
+                 GameStateSnapshot& into)
+{
+    if (count <= 0)
+        return;
+    const std::uint32_t left = stream.GetEnd() > stream.GetCursor() ? stream.GetEnd() - stream.GetCursor() : 0;
+    const std::int64_t room = left / Record::kMinBits;
+    for (std::int64_t i = 0; i < count && i < room; ++i) {
+        Record record;
+        record.ReadBits(stream);
+        if (stream.IsExhausted())
+            return;
+        if (IsAcceptedId(record.GetObjectId()))
+            (into.*add)(record);
+    }
+}
+
+// Merges the record into its stored state (true), or leaves it alone for a kind that is neither.
+template <class Record>
+bool Merge(std::map<int, Record>& stored, const Record& record, bool full, bool delta)
+{
+    if (!full && !delta)
+        return false;
+    auto found = stored.find(record.GetObjectId());
+    if (full || found == stored.end())
+        stored[record.GetObjectId()] = record;
+    else
+        found->second += record;
+    return true;
+}
+
+// Merges every record of a list into its stored state and applies that state; a destroy record's
+// state is applied and then forgotten.
+template <class Record, class ApplyState>
+void MergeAndApply(const std::vector<Record>& records, std::map<int, Record>& stored, bool full, bool delta,
+                   ApplyState apply)
+{
+    const std::int8_t destroy = SignedByte(tessel::GetLuaInt(kDestroyUnit));
+    for (const Record& record : records) {
+        if (!Merge(stored, record, full, delta))
+            continue;
+        apply(stored[record.GetObjectId()]);
+        if (record.GetRecordFlag() == destroy)
+            stored.erase(record.GetObjectId());
+    }
+}
+
+}  // namespace
+
+bool GameStateUpdate::Execute(tessel::Packet& received)
+{
+    if (GetGame() == nullptr)
+        return false;
+    GameStatePart part = GameStatePart::Read(received.Payload());
+    Collect(part);
+    if (!part.IsLast())
+        return true;
+    Apply(part.kind);
+    m_collecting.Clear();
+    EchoThroughHandler();
+    return true;
+}
+
+void GameStateUpdate::Collect(GameStatePart& part)
+{
+    m_lastSequence = static_cast<std::int32_t>(part.sequence);
+    tessel::BitStream& stream = part.records;
+    if (part.part == 1)
+        ReadRecords<HeroState>(stream, stream.ReadInt(), &GameStateSnapshot::AddHeroState, m_collecting);
+    if (!stream.IsExhausted())
+        ReadRecords<ObjectState>(stream, stream.ReadInt(), &GameStateSnapshot::AddObjectState, m_collecting);
+}
+
+void GameStateUpdate::Apply(std::int8_t kind)
+{
+    ObjectManager& objects = Objects();
+    // Objects that scripts remove while records are applied are freed only afterwards.
+    ObjectManager::DeletionDeferral deferral(objects);
+    if (kind == tessel::GetLuaInt(kClearingUpdate)) {
+        objects.ClearAllObjects();
+        m_heroes.clear();
+        m_objects.clear();
+    }
+    const bool full = kind == tessel::GetLuaInt(kOverwriteUpdate);
+    const bool delta = kind == tessel::GetLuaInt(kDeltaUpdate);
+    MergeAndApply(m_collecting.GetHeroStates(), m_heroes, full, delta,
+                  [&objects](const HeroState& state) { objects.ApplyHeroState(state); });
+    MergeAndApply(m_collecting.GetObjectStates(), m_objects, full, delta,
+                  [&objects](const ObjectState& state) { objects.ApplyObjectState(state); });
+    if (full)
+        objects.ApplyGameState(m_collecting.GetObjectStates());
+}
+
+bool GameStateUpdate::Send()
+{
+    if (GetGame() == nullptr)
+        return false;
+    GameStateReport report;
+    report.lastSequence = m_lastSequence;
+    const std::int32_t heroId = GetGame()->GetHeroId();
+    const IBaseObject* hero = heroId >= 0 ? Objects().AccessObject(heroId) : nullptr;
+    if (hero != nullptr) {
+        report.heroId = hero->GetObjectID();
+        report.x = hero->GetPositionX();
+        report.z = hero->GetPositionZ();
+        const tessel::RenderNode* node = hero->GetRenderNode();
+        const math::Vector3 look = node != nullptr ? node->GetTransform().GetLook() : math::Vector3();
+        report.facingX = look.x;
+        report.facingZ = look.z;
+        report.animation = hero->GetAnimation();
+    }
+    tessel::PacketBuffer payload;
+    report.Write(payload);
+    OwnPacket().SetPayload(payload);
+    return SendPrepared();
+}
