@@ -22,6 +22,7 @@ void RegisterRenderBindings(lua_State* state)
             .def("SetShadowRadius", &RenderNode::SetShadowRadius),
         class_<TextureFromFile>("TextureFromFile"),
         class_<Material>("Material")
+            .def(constructor<>())
             .def("SetAmbient", &Material::SetAmbient)
             .def("SetDiffuse", &Material::SetDiffuse)
             .def("SetSpecular", &Material::SetSpecular)

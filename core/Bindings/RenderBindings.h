@@ -1,7 +1,8 @@
 #pragma once
 // Registers the scene classes scripts hold: "Node" (SetWeight, SetClampOffset), "RenderNode" (a Node;
-// SetShadowRadius), which the game classes take and return, and "TextureFromFile" (no constructor: textures are
-// the resource manager's). luabind must be open on the state.
+// SetShadowRadius), which the game classes take and return, "TextureFromFile" (no constructor: textures are
+// the resource manager's), "Material" with its setters and "LoadMaterialTexture". luabind must be open on the
+// state.
 struct lua_State;
 
 namespace tessel {
