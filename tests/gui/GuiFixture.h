@@ -90,8 +90,10 @@ protected:
     // One frame: what the devices got since the last reaches the input service, then the dialogs update.
     void Frame() {
         Input().Update();
-        gui.Update();
+        Updated().Update();
     }
+    // The manager whose dialogs a frame updates.
+    virtual tessel::DXDialogManager& Updated() { return gui; }
     void MoveTo(int x, int y) { devices->Motion(x, y, 0, 0); }
     void Down(int button = kLeftButton) { devices->ButtonDown(button); }
     void Up(int button = kLeftButton) { devices->ButtonUp(button); }
