@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the mesh tests: the two-bone arm rig, .x texts written into a scratch folder, and a null device
 // with its draw log and a resource manager that makes meshes on it.
+#include "core/Math/Vector3.h"
 #include "core/ResourceManager.h"
 #include "gfx/NullDeviceFixture.h"
 #include "script/ScriptTestSupport.h"
@@ -47,6 +48,15 @@ AnimationSet raised {
 )";
 
 constexpr float kTolerance = 1e-4f;
+
+// Two poses of the arm as a picture shows them: straight (set 1), then held at 90 degrees (set 2), the tip swings
+// from the right of the elbow to above it. Each covers one point of its plane z = 0 and leaves the other bare.
+struct ArmPose {
+    int animation;
+    math::Vector3 covered, bare;
+};
+inline const ArmPose kArmPoses[] = {{1, math::Vector3(3.5f, 0.25f, 0), math::Vector3(1.75f, 1.5f, 0)},
+                                    {2, math::Vector3(1.75f, 1.5f, 0), math::Vector3(3.5f, 0.25f, 0)}};
 
 class NullDeviceTest : public gfxtest::NullDeviceTest {
 protected:

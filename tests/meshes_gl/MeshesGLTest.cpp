@@ -169,13 +169,7 @@ TEST_F(MeshGLTest, ASkinnedArmBendsWhereItsBoneIsTurned)
     ASSERT_TRUE(effect);
     texture = WhiteTexture(4);
     const gfx::ParameterHandle palette = effect->GetParameterBySemantic("transformarray");
-    // Straight (set 1), then held at 90 degrees (set 2): the tip swings from the right of the elbow to above it.
-    const struct {
-        int animation;
-        math::Vector3 covered, bare;
-    } poses[] = {{1, math::Vector3(3.5f, 0.25f, 0), math::Vector3(1.75f, 1.5f, 0)},
-                 {2, math::Vector3(1.75f, 1.5f, 0), math::Vector3(3.5f, 0.25f, 0)}};
-    for (const auto& pose : poses) {
+    for (const meshtest::ArmPose& pose : meshtest::kArmPoses) {
         ASSERT_TRUE(instance.PlayAnimation(pose.animation));
         instance.Update(0.1);
         Clear();

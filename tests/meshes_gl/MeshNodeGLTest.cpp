@@ -1,18 +1,20 @@
-// A skinned mesh node drawn by the renderer's frame on OpenGL: the arm, posed by its animation instance and drawn
-// through the content's skinning effect, covers the place its bent bone takes it to and leaves the straight arm's.
+// Mesh nodes drawn by the renderer's frame on OpenGL. The skinned arm, posed by its animation instance and drawn
+// with the content's skinned material and its effect, covers the place its bent bone takes it to and leaves the
+// straight arm's; a static mesh with the default material shows where its node stands.
 #include "meshes/MeshTestSupport.h"
 #include "renderer/RendererFixture.h"
 #include "support/PixelProbe.h"
 
+#include "core/Bindings/EngineBindings.h"
+#include "core/LuaEnv.h"
 #include "core/Math/Camera.h"
 #include "core/Renderer/AnimatedMeshInstance.h"
 #include "core/Renderer/DirectX/AnimatedMesh.h"
 #include "core/Renderer/DirectX/DXRenderer.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
+#include "core/Renderer/DirectX/StaticMesh.h"
 #include "core/Renderer/ModelNode.h"
 #include "core/Renderer/Scene.h"
-#include "core/TextureFromFile.h"
-#include "platform/gfx/Effect.h"
 #include "platform/window/Window.h"
 
 #include <cstdlib>
@@ -24,7 +26,7 @@ namespace gfx = platform::gfx;
 constexpr int kWidth = 160, kHeight = 120;
 constexpr uint32_t kBackground = 0xFF000000;
 
-class SkinnedNodeGLTest : public ::testing::Test {
+class MeshNodeGLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,16 +50,23 @@ protected:
         renderer->SetView(camera.GetViewMatrix());
         renderer->SetProjection(camera.GetProjection());
         renderer->SetCamera(&camera);
+        Lua().Close();
+        tessel::RegisterEngineLuaBindings();
+        for (const char* script : {"skinnedMaterial.lua", "defaultMaterial.lua"})
+            ASSERT_EQ(Lua().DoFile(std::string(GM_SOURCE_DIR) + "/content/Shaders/Scripts/" + script), 0);
     }
     void TearDown() override
     {
-        if (scene.Contains(&node))
-            scene.RemoveNode(&node);
+        for (tessel::ModelNode* added : {&node, &prop})
+            if (scene.Contains(added))
+                scene.RemoveNode(added);
         Resources().ReleaseAll();
         renderer.reset();
         window.reset();
+        Lua().Close();
     }
     static tessel::ResourceManager& Resources() { return tessel::Singleton<tessel::ResourceManager>::Instance(); }
+    static tessel::LuaEnv& Lua() { return tessel::Singleton<tessel::LuaEnv>::Instance(); }
 
     // The pixel a point of the world shows at.
     uint32_t PixelOf(const gfx::Image& image, const math::Vector3& point)
@@ -74,27 +83,18 @@ protected:
     math::Camera camera;
     tessel::Scene scene;
     tessel::ModelNode node{true};
+    tessel::ModelNode prop{false};
     script_test::TempDir dir;
 };
 
-TEST_F(SkinnedNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
+TEST_F(MeshNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
 {
     dir.Write("arm.x", meshtest::kArmRig);
     auto* arm = Resources().Get<tessel::AnimatedMesh>(dir.Path("arm.x"), false);
     ASSERT_NE(arm, nullptr);
-    auto* effect = Resources().Get<tessel::ShaderEffect>(
-        std::string(GM_SOURCE_DIR) + "/content/Shaders/Scripts/Effects/SkinnedMesh.effect", false);
+    auto* effect = Resources().Get<tessel::ShaderEffect>("skinnedMaterial", false);
     ASSERT_NE(effect, nullptr);
-    auto* palette = Resources().Get<tessel::TextureFromFile>("mesh_palette.dds", true);
-    ASSERT_NE(palette, nullptr);
-    effect->SetMaterialTexture(0, palette);
-    // Until materials and the atmosphere give them, the colours are set on the effect itself: lit all round.
-    gfx::Effect& raw = *effect->GetEffect();
-    raw.SetVector(raw.GetParameterBySemantic("diffuse"), math::Vector4(1, 1, 1, 1));
-    raw.SetVector(raw.GetParameterBySemantic("ambient"), math::Vector4(1, 1, 1, 1));
-    raw.SetVector(raw.GetParameterBySemantic("sundirection"), math::Vector4(0, 0, -1, 0));
-    raw.SetFloat(raw.GetParameterBySemantic("fogstart"), 1000.0f);
-    raw.SetFloat(raw.GetParameterBySemantic("fogend"), 2000.0f);
+    EXPECT_FALSE(effect->IsStandIn()) << "the skinned material itself, not the default in its place";
     tessel::AnimatedMeshInstance instance;
     ASSERT_TRUE(instance.Init(arm));
     node.animatedMesh = arm;
@@ -103,13 +103,7 @@ TEST_F(SkinnedNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
     node.renderable = true;
     scene.AddNode(&node);
 
-    // Straight (set 1), then held at 90 degrees (set 2): the tip swings from the right of the elbow to above it.
-    const struct {
-        int animation;
-        math::Vector3 covered, bare;
-    } poses[] = {{1, math::Vector3(3.5f, 0.25f, 0), math::Vector3(1.75f, 1.5f, 0)},
-                 {2, math::Vector3(1.75f, 1.5f, 0), math::Vector3(3.5f, 0.25f, 0)}};
-    for (const auto& pose : poses) {
+    for (const meshtest::ArmPose& pose : meshtest::kArmPoses) {
         ASSERT_TRUE(instance.PlayAnimation(pose.animation));
         instance.Update(0.1);
         renderer->RenderFrame(&scene);
@@ -118,6 +112,22 @@ TEST_F(SkinnedNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
         EXPECT_FALSE(testsupport::Near(PixelOf(image, pose.covered), kBackground, 8)) << pose.animation;
         EXPECT_TRUE(testsupport::Near(PixelOf(image, pose.bare), kBackground, 2)) << pose.animation;
     }
+}
+
+TEST_F(MeshNodeGLTest, AStaticMeshNodeShowsWhereItStands)
+{
+    prop.staticMesh = Resources().Get<tessel::StaticMesh>("power_cell.x", true);
+    ASSERT_NE(prop.staticMesh, nullptr);
+    prop.effect = Resources().Get<tessel::ShaderEffect>("defaultMaterial", false);
+    ASSERT_NE(prop.effect, nullptr);
+    prop.renderable = true;
+    prop.SetPosition(math::Vector3(2, 0.5f, 0));
+    scene.AddNode(&prop);
+    renderer->RenderFrame(&scene);
+    gfx::Image image;
+    ASSERT_EQ(renderer->GetDevice()->ReadBackBuffer(image), gfx::Result::Ok);
+    EXPECT_FALSE(testsupport::Near(PixelOf(image, math::Vector3(2, 0.85f, 0)), kBackground, 8)) << "the cell's middle";
+    EXPECT_TRUE(testsupport::Near(PixelOf(image, math::Vector3(4, 0.85f, 0)), kBackground, 2)) << "beside it";
 }
 
 }  // namespace
