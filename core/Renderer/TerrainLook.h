@@ -1,7 +1,6 @@
 #pragma once
-// The values the terrain effect draws with that no semantic of the renderer gives yet: the ground's colour,
-// the light and the fog, and the height its colour is graded to. The one place they are set, until the
-// terrain's material sets them by semantic.
+// The one value of the terrain effect that no semantic gives: the height the ground's colour is graded to (its
+// colours come from its material, the sun and the air from the level's atmosphere).
 namespace tessel {
 
 class ShaderEffect;
@@ -9,7 +8,7 @@ class Terrain;
 
 class TerrainLook {
 public:
-    // Sets whichever of these parameters the effect has.
+    // Sets the grading height when the effect has the parameter.
     static void Apply(ShaderEffect& effect, const Terrain& terrain);
 };
 

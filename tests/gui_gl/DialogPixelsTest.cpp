@@ -4,6 +4,7 @@
 // marks, and text stays inside its control. Input comes from scripted devices, so the window stays hidden.
 #include "ControlSheet.h"
 #include "support/PixelProbe.h"
+#include "support/TestPictures.h"
 
 #include "core/GUI/DXButton.h"
 #include "core/GUI/DXCheckBox.h"
@@ -22,7 +23,6 @@
 #include "core/Renderer/SpriteNode.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
-#include "platform/gfx/DdsWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/input/scripted/ScriptedInputDevices.h"
 #include "platform/window/Window.h"
@@ -136,16 +136,7 @@ protected:
     }
 
     // Keeps the last picture as build/test-output/<test name>/<name>.dds, for a person to look at.
-    void SavePicture(const std::string& name) const {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder =
-            std::filesystem::path(GM_BINARY_DIR) / "test-output" / (std::string(test->test_suite_name()) + "." + test->name());
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-        std::string error;
-        EXPECT_EQ(gfx::DdsWriter::WriteFile(picture, (folder / (name + ".dds")).string(), error), gfx::Result::Ok)
-            << error;
-    }
+    void SavePicture(const std::string& name) const { testsupport::SaveTestPicture(picture, name); }
 
     // The sheet's texel at (dx, dy) of the named rectangle, tinted: what the sprite puts on the black clear.
     uint32_t Tinted(const char* sprite, int dx, int dy, const ColorRGBA& tint) const {

@@ -9,6 +9,7 @@
 #include "core/LuaEnv.h"
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "platform/gfx/Effect.h"
+#include "support/PrivateRunTree.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,12 @@ namespace gfx = platform::gfx;
 
 class MaterialsTest : public renderertest::RendererTest {
 protected:
+    static constexpr const char* kScratch = "materials-test";
+
     void SetUp() override
     {
         RendererTest::SetUp();
-        ASSERT_EQ(chdir(PrivateClientFolder().c_str()), 0);
+        ASSERT_EQ(chdir(testsupport::PrivateClientFolder(kScratch).c_str()), 0);
         Lua().Close();  // a fresh state for each test, with the engine's classes bound once
         tessel::RegisterEngineLuaBindings();
     }
@@ -52,22 +55,7 @@ protected:
 
     static tessel::LuaEnv& Lua() { return tessel::Singleton<tessel::LuaEnv>::Instance(); }
 
-    // This process's run tree: Bin/Client to work in, Media and Shaders linked to the staged ones.
-    static std::filesystem::path PrivateTree()
-    {
-        return std::filesystem::path(GM_BINARY_DIR) / "materials-test" / std::to_string(getpid());
-    }
-
-    static std::string PrivateClientFolder()
-    {
-        namespace fs = std::filesystem;
-        const fs::path tree = PrivateTree();
-        fs::create_directories(tree / "Bin" / "Client");
-        for (const char* folder : {"Media", "Shaders"})
-            if (!fs::exists(fs::symlink_status(tree / folder)))
-                fs::create_directory_symlink(fs::path(GM_RUN_DIR) / folder, tree / folder);
-        return (tree / "Bin" / "Client").string();
-    }
+    static std::filesystem::path PrivateTree() { return testsupport::PrivateRunTree(kScratch); }
 
     // Writes an effect file (or any text a test needs as a file) and returns its path.
     static std::string WriteEffect(const std::string& name, const std::string& text)

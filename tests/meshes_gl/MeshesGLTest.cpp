@@ -68,9 +68,7 @@ protected:
                     math::Vector4(((diffuse >> 16) & 0xFF) / 255.0f, ((diffuse >> 8) & 0xFF) / 255.0f,
                                   (diffuse & 0xFF) / 255.0f, 1.0f));
         e.SetVector(e.GetParameterBySemantic("ambient"), math::Vector4(0.35f, 0.35f, 0.35f, 1.0f));
-        e.SetVector(e.GetParameterBySemantic("sundirection"), math::Vector4(-0.3f, -0.6f, -0.75f, 0.0f));
-        e.SetFloat(e.GetParameterBySemantic("fogstart"), 1000.0f);
-        e.SetFloat(e.GetParameterBySemantic("fogend"), 2000.0f);
+        e.SetVector(e.GetParameterBySemantic("sundirection"), math::Vector4(0.3f, 0.6f, 0.75f, 0.0f));
         e.SetTexture(e.GetParameterBySemantic("texture"), texture.get());
     }
 

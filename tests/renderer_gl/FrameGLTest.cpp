@@ -17,6 +17,7 @@
 #include "platform/window/Window.h"
 #include "support/GLTestWindow.h"
 #include "support/PixelProbe.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +152,7 @@ protected:
     {
         gfx::Image image;
         EXPECT_EQ(renderer->GetDevice()->ReadBackBuffer(image), gfx::Result::Ok);
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string folder =
-            std::string(GM_BINARY_DIR) + "/test-output/" + test->test_suite_name() + "." + test->name();
-        std::filesystem::create_directories(folder);
-        std::string error;
-        gfx::DdsWriter::WriteFile(image, folder + "/" + screenshot + ".dds", error);
+        testsupport::SaveTestPicture(image, screenshot);
         return image;
     }
 

@@ -6,6 +6,8 @@
 #include "core/Renderer/DirectX/ShaderEffect.h"
 #include "core/Renderer/Scene.h"
 #include "core/Renderer/TerrainNode.h"
+#include "support/CloseLuaAtExit.h"
+#include "support/ContentMaterials.h"
 #include "support/TerrainFixture.h"
 
 #include <vector>
@@ -13,6 +15,8 @@
 namespace {
 
 namespace gfx = platform::gfx;
+
+const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new testsupport::CloseLuaAtExit);
 
 class TerrainDrawTest : public renderertest::RendererTest {
 protected:
@@ -24,8 +28,9 @@ protected:
         renderer->SetCamera(&camera);
         terrain = testsupport::BuildTerrain(64, 64, [](uint32_t gx, uint32_t gz) { return uint8_t(gx + gz); }, 40.0f,
                                             4.0f, 4.0f);
-        // The content's terrain effect, found by name in the effect folder.
-        effect = Resources().Get<tessel::ShaderEffect>("Terrain", false);
+        // The content's terrain material.
+        ASSERT_TRUE(testsupport::LoadContentMaterials());
+        effect = Resources().Get<tessel::ShaderEffect>("terrainMaterial", false);
         ASSERT_NE(effect, nullptr);
         ground.terrain = terrain.get();
         ground.effect = effect;

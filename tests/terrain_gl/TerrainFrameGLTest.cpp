@@ -8,6 +8,7 @@
 #include "core/Renderer/Scene.h"
 #include "core/Renderer/TerrainNode.h"
 #include "platform/window/null/NullWindow.h"
+#include "support/ContentMaterials.h"
 #include "support/TerrainFixture.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ protected:
         terrain = testsupport::BuildTerrain(64, 64, [](uint32_t, uint32_t) { return uint8_t(0); }, 40.0f, 4.0f,
                                             4.0f);
         ground.terrain = terrain.get();
-        ground.effect = Resources().Get<tessel::ShaderEffect>("Terrain", false);
+        ASSERT_TRUE(testsupport::LoadContentMaterials());
+        ground.effect = Resources().Get<tessel::ShaderEffect>("terrainMaterial", false);
         ASSERT_NE(ground.effect, nullptr);
         scene.AddNode(&ground);
     }

@@ -83,9 +83,7 @@ protected:
         effect->SetMatrix(effect->GetParameterBySemantic("WORLD"), math::Matrix4());
         effect->SetVector(effect->GetParameterBySemantic("DIFFUSE"), math::Vector4(0.1f, 0.8f, 0.2f, 1.0f));
         effect->SetVector(effect->GetParameterBySemantic("AMBIENT"), math::Vector4(0.5f, 0.5f, 0.5f, 1.0f));
-        effect->SetVector(effect->GetParameterBySemantic("SUNDIRECTION"), math::Vector4(0.3f, -1.0f, 0.2f, 0.0f));
-        effect->SetFloat(effect->GetParameterBySemantic("FOGSTART"), 5000.0f);
-        effect->SetFloat(effect->GetParameterBySemantic("FOGEND"), 6000.0f);
+        effect->SetVector(effect->GetParameterBySemantic("SUNDIRECTION"), math::Vector4(-0.3f, 1.0f, -0.2f, 0.0f));
         effect->SetFloat(effect->GetParameterByName("heightTop"), kHeightScale);
     }
 
