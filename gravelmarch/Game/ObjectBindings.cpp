@@ -4,12 +4,15 @@
 
 #include "core/Renderer/RenderNode.h"
 
+#include "core/Bindings/ScriptVector3.h"
+
 #include <luabind/luabind.hpp>
 
 namespace {
 
 // Vectors go to scripts as copies: a script may keep one after the object is gone.
-math::Vector3 GetPosition(const IBaseObject& object) { return object.GetPosition(); }
+tessel::ScriptVector3 GetPosition(const IBaseObject& object) { return tessel::ScriptVector3(object.GetPosition()); }
+tessel::ScriptVector3 GetPosition2D(const IBaseObject& object) { return tessel::ScriptVector3(object.GetPosition2D()); }
 
 }  // namespace
 
@@ -19,7 +22,7 @@ void RegisterObjectBindings(lua_State* state)
     module(state)[
         class_<IBaseObject>("IBaseObject")
             .def("GetPosition", &GetPosition)
-            .def("GetPosition2D", &IBaseObject::GetPosition2D)
+            .def("GetPosition2D", &GetPosition2D)
             .def("GetPositionX", &IBaseObject::GetPositionX)
             .def("GetPositionY", &IBaseObject::GetPositionY)
             .def("GetPositionZ", &IBaseObject::GetPositionZ)

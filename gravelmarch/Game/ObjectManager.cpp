@@ -23,6 +23,7 @@
 #include <cmath>
 #include <climits>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -79,7 +80,8 @@ bool IsLiving(const IBaseObject& object, const Aliveness& classes)
 // the candidate alone, in any order; Best then gives the choice the walk in ascending id order
 // makes: structures count until a unit has been taken, a candidate is taken at a distance no
 // greater than the best so far, so among equal distances the later id wins. The enumerations are
-// read once per search: no script runs while it searches.
+// read at most once per search (no script runs while it searches), and only when a candidate is
+// in range.
 class EngageSearch {
 public:
     using Candidate = ObjectManager::EngageCandidate;
@@ -87,13 +89,9 @@ public:
     EngageSearch(const BaseUnit& unit, int unitId, std::vector<Candidate>& kept)
         : m_unitId(unitId),
           m_player(unit.GetPlayerID()),
+          m_class(unit.GetObjectClass()),
           m_position(unit.GetPosition()),
           m_range(unit.GetStatEngageRange()),
-          m_unitIsMelee(IsClass(&unit, kClassMeleeUnit)),
-          m_flyingClass(tessel::GetLuaInt(kClassFlyingUnit)),
-          m_zombieBase(tessel::GetLuaInt(kZombieBase)),
-          m_robotBase(tessel::GetLuaInt(kRobotBase)),
-          m_energyNode(tessel::GetLuaInt(kEnergyNode)),
           m_kept(kept)
     {
         m_kept.clear();
@@ -110,14 +108,17 @@ public:
         if (candidate == nullptr || candidateId < 0 || candidateId == m_unitId || candidate->GetPlayerID() == m_player)
             return;
         const float distance = math::DistBetweenVecs(m_position, candidate->GetPosition());
-        if (distance > m_range || !IsLiving(*candidate, m_aliveness))
+        if (distance > m_range)
             return;
-        if (m_unitIsMelee && candidate->GetObjectClass() == m_flyingClass)
+        const Enumerations& e = Read();
+        if (!IsLiving(*candidate, e.aliveness))
+            return;
+        if (m_class == e.meleeClass && candidate->GetObjectClass() == e.flyingClass)
             return;
         const int type = candidate->GetObjectType();
-        if (type == m_energyNode && candidate->GetPlayerID() == -1)
+        if (type == e.energyNode && candidate->GetPlayerID() == -1)
             return;
-        const bool structure = type == m_zombieBase || type == m_robotBase || type == m_energyNode;
+        const bool structure = type == e.zombieBase || type == e.robotBase || type == e.energyNode;
         m_kept.push_back({candidateId, distance, structure, 0.0f});
     }
 
@@ -167,16 +168,29 @@ private:
         return after == m_kept.cbegin() ? kNothingYet : std::prev(after)->bestSoFar;
     }
 
+    // The enumerations the tests compare with, read when the first candidate in range needs them.
+    struct Enumerations {
+        Aliveness aliveness;
+        int meleeClass = tessel::GetLuaInt(kClassMeleeUnit);
+        int flyingClass = tessel::GetLuaInt(kClassFlyingUnit);
+        int zombieBase = tessel::GetLuaInt(kZombieBase);
+        int robotBase = tessel::GetLuaInt(kRobotBase);
+        int energyNode = tessel::GetLuaInt(kEnergyNode);
+    };
+
+    const Enumerations& Read()
+    {
+        if (!m_enumerations)
+            m_enumerations.emplace();
+        return *m_enumerations;
+    }
+
     const int m_unitId;
     const int m_player;
+    const int m_class;
     const math::Vector3 m_position;
     const float m_range;
-    const bool m_unitIsMelee;
-    const int m_flyingClass;
-    const int m_zombieBase;
-    const int m_robotBase;
-    const int m_energyNode;
-    const Aliveness m_aliveness;
+    std::optional<Enumerations> m_enumerations;
     std::vector<Candidate>& m_kept;
 };
 
@@ -532,16 +546,10 @@ int ObjectManager::FindEngageEnemy(int id)
 template <class Visit>
 void ObjectManager::ForEachCandidate(const math::Vector3& centre, float radius, Visit visit) const
 {
-    // The index's candidates are gathered first: a visit may use m_nearby for its own results.
-    std::vector<SpatialIndex::Candidate>& near = m_candidates;
-    near.clear();
-    if (!m_index->CollectNear(centre, radius, near)) {
-        for (const auto& entry : m_objects)
-            visit(entry.first, entry.second);
+    if (m_index->VisitNear(centre, radius, visit))
         return;
-    }
-    for (const SpatialIndex::Candidate& c : near)
-        visit(c.first, c.second);
+    for (const auto& entry : m_objects)
+        visit(entry.first, entry.second);
 }
 
 float ObjectManager::GetCarriedEnergy(math::Vector3 position, int player) const

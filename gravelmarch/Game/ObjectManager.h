@@ -191,7 +191,6 @@ private:
     // Every object of the map by position, for the range searches; it follows the objects as they move.
     std::unique_ptr<SpatialIndex> m_index;
     // Room for the searches' candidates (none runs a script, so searches never nest).
-    mutable std::vector<std::pair<int, IBaseObject*>> m_candidates;
     mutable std::vector<std::pair<int, IBaseObject*>> m_nearby;
     std::vector<EngageCandidate> m_engageCandidates;
     // The particle manager made here while the renderer offers none.

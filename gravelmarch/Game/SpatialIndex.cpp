@@ -88,31 +88,17 @@ void SpatialIndex::Clear()
     m_moved.clear();
 }
 
-bool SpatialIndex::CollectNear(const math::Vector3& centre, float radius, std::vector<Candidate>& out)
+bool SpatialIndex::AreaAround(const math::Vector3& centre, float radius, Area& area) const
 {
     if (!(radius >= 0.0f) || !Finite(radius) || !Finite(centre.x) || !Finite(centre.y) || !Finite(centre.z))
         return false;
-    const float reach = Reach(radius);
-    const int firstColumn = CellColumn(centre.x - reach), lastColumn = CellColumn(centre.x + reach);
-    const int firstRow = CellRow(centre.z - reach), lastRow = CellRow(centre.z + reach);
-    const size_t cells = size_t(lastColumn - firstColumn + 1) * size_t(lastRow - firstRow + 1);
-    if (cells > 2 * Size() + 64)
-        return false;
-    Refresh();
-    const float reachSquared = reach * reach;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            for (int slot : m_buckets[static_cast<size_t>(row) * m_columns + column]) {
-                const Entry& entry = m_entries[slot];
-                const float dx = entry.x - centre.x, dz = entry.z - centre.z;
-                if (dx * dx + dz * dz <= reachSquared)
-                    out.emplace_back(entry.id, entry.object);
-            }
-        }
-    }
-    for (int slot : m_buckets[m_everywhere])
-        out.emplace_back(m_entries[slot].id, m_entries[slot].object);
-    return true;
+    area.reach = Reach(radius);
+    area.firstColumn = CellColumn(centre.x - area.reach);
+    area.lastColumn = CellColumn(centre.x + area.reach);
+    area.firstRow = CellRow(centre.z - area.reach);
+    area.lastRow = CellRow(centre.z + area.reach);
+    const size_t cells = size_t(area.lastColumn - area.firstColumn + 1) * size_t(area.lastRow - area.firstRow + 1);
+    return cells <= 2 * Size() + 64;
 }
 
 void SpatialIndex::PositionChanged(int slot)

@@ -10,8 +10,8 @@
 //
 //   SpatialIndex index(-1280, -1280, 1280, 1280, 32);
 //   index.Insert(id, object);
-//   std::vector<SpatialIndex::Candidate> near;
-//   if (!index.CollectNear(centre, radius, near)) { ...walk every object instead... }
+//   if (!index.VisitNear(centre, radius, [](int id, IBaseObject* object) { ... }))
+//       ...walk every object instead...
 #include "core/Math/Transform.h"
 #include "core/Math/Vector3.h"
 
@@ -39,13 +39,21 @@ public:
     void Clear();
     size_t Size() const { return m_slotOfId.size(); }
 
-    // Appends, in no particular order, every filed object that may lie within the radius of the
-    // centre on the x-z plane, and every object whose distance from any point is not a number.
-    // False, appending nothing, when the search cannot be bounded (a radius that is negative or not
-    // finite, a centre that is not finite, or a radius so wide that walking every object is cheaper).
-    bool CollectNear(const math::Vector3& centre, float radius, std::vector<Candidate>& out);
+    // Calls visit(id, object), in no particular order, for every filed object that may lie within
+    // the radius of the centre on the x-z plane, and for every object whose distance from any point
+    // is not a number. False, visiting nothing, when the search cannot be bounded (a radius that is
+    // negative or not finite, a centre that is not finite, or a radius so wide that walking every
+    // object is cheaper). The visit must not move, file or remove objects.
+    template <class Visit>
+    bool VisitNear(const math::Vector3& centre, float radius, Visit visit);
 
 private:
+    // The cells a search covers, row and column ranges.
+    struct Area {
+        int firstColumn, lastColumn, firstRow, lastRow;
+        float reach;
+    };
+
     struct Entry {
         IBaseObject* object = nullptr;
         int id = -1;
@@ -58,6 +66,8 @@ private:
     };
 
     void PositionChanged(int slot) override;
+    // False when the search cannot be bounded (see VisitNear).
+    bool AreaAround(const math::Vector3& centre, float radius, Area& area) const;
     // Files moved objects again and starts watching objects that have gained a render node.
     void Refresh();
     void File(int slot);
@@ -80,3 +90,26 @@ private:
     int m_rows;
     int m_everywhere;
 };
+
+template <class Visit>
+bool SpatialIndex::VisitNear(const math::Vector3& centre, float radius, Visit visit)
+{
+    Area area;
+    if (!AreaAround(centre, radius, area))
+        return false;
+    Refresh();
+    const float reachSquared = area.reach * area.reach;
+    for (int row = area.firstRow; row <= area.lastRow; ++row) {
+        for (int column = area.firstColumn; column <= area.lastColumn; ++column) {
+            for (int slot : m_buckets[static_cast<size_t>(row) * m_columns + column]) {
+                const Entry& entry = m_entries[slot];
+                const float dx = entry.x - centre.x, dz = entry.z - centre.z;
+                if (dx * dx + dz * dz <= reachSquared)
+                    visit(entry.id, entry.object);
+            }
+        }
+    }
+    for (int slot : m_buckets[m_everywhere])
+        visit(m_entries[slot].id, m_entries[slot].object);
+    return true;
+}

@@ -3,6 +3,8 @@
 #include "gravelmarch/Game/BaseUnit.h"
 #include "gravelmarch/Game/GameBindings.h"
 
+#include "core/Bindings/ScriptVector3.h"
+
 #include <luabind/luabind.hpp>
 
 namespace {
@@ -13,8 +15,9 @@ bool SetMesh(BaseUnit& unit, const std::string& name) { return unit.SetMesh(name
 void AttackObject(BaseUnit& unit, int targetId) { unit.AttackObject(targetId); }
 void MatchSpeed(BaseUnit& unit, float speed) { unit.MatchSpeed(speed); }
 // Vectors go to scripts as copies: a script may keep one after the unit is gone.
-math::Vector3 GetTargetPos(const BaseUnit& unit) { return unit.GetTargetPos(); }
-math::Vector3 GetPosition(const BaseUnit& unit) { return unit.GetPosition(); }
+tessel::ScriptVector3 GetTargetPos(const BaseUnit& unit) { return tessel::ScriptVector3(unit.GetTargetPos()); }
+tessel::ScriptVector3 GetPosition(const BaseUnit& unit) { return tessel::ScriptVector3(unit.GetPosition()); }
+tessel::ScriptVector3 GetPosition2D(const BaseUnit& unit) { return tessel::ScriptVector3(unit.GetPosition2D()); }
 void SetTargetPos(BaseUnit& unit, const math::Vector3& position) { unit.SetTargetPos(position); }
 
 }  // namespace
@@ -85,7 +88,7 @@ void RegisterUnitBindings(lua_State* state)
             .def("GetTargetPosY", &BaseUnit::GetTargetPosY)
             .def("GetTargetPosZ", &IBaseObject::GetTargetPosZ)
             .def("GetPosition", &GetPosition)
-            .def("GetPosition2D", &IBaseObject::GetPosition2D)
+            .def("GetPosition2D", &GetPosition2D)
             .def("GetPositionX", &IBaseObject::GetPositionX)
             .def("GetPositionY", &IBaseObject::GetPositionY)
             .def("GetPositionZ", &IBaseObject::GetPositionZ)

@@ -61,6 +61,35 @@ TEST_F(ClassChainTest, ScriptsSeeEachObjectThroughItsOwnClassChain)
     EXPECT_FLOAT_EQ(hero->GetEnergy(), 50.0f);
 }
 
+// Positions reach scripts as copies held inside the script's own Vector3 object: they must be Vector3s
+// in every way scripts use them, for units and for other objects, and outlive what they came from.
+TEST_F(ClassChainTest, PositionsAreVectorsAScriptMayKeep)
+{
+    IBaseObject* unit = World().AccessObject(World().AddObject(Enum("ROBOT_SCRAPPER"), 0, Vector3(3, 0, 4), -1));
+    const int baseId = World().AddObject(Enum("ZOMBIE_BASE"), 1, Vector3(-6, 0, 8), -1);
+    ASSERT_NE(unit, nullptr);
+    unit->SetTargetPos(Vector3(1, 2, 3));
+    RunLua("local om = GetObjMgr()\n"
+           "local u = om:AccessObject(" + std::to_string(unit->GetObjectID()) + ")\n"
+           "local b = om:AccessObject(" + std::to_string(baseId) + ")\n"
+           "local p, q = u:GetPosition(), b:GetPosition()\n"
+           "assert(p.x == 3 and p.y == 0 and p.z == 4 and q.x == -6 and q.z == 8)\n"
+           "assert(DistBetweenVecs(p, Vector3(0, 0, 0)) == 5 and DistBetweenVecs(p, q) == DistBetweenVecs(q, p))\n"
+           "local sum = p + q * 2\n"
+           "assert(sum.x == -9 and sum.z == 20)\n"
+           "local flat, target = u:GetPosition2D(), u:GetTargetPos()\n"
+           "assert(flat.x == 3 and flat.y == 0 and b:GetPosition2D().z == 8 and target.y == 2)\n"
+           "p.x = 100\n"
+           "assert(u:GetPositionX() == 3 and u:GetPosition().x == 3)\n"
+           "local ok, message = pcall(function() return u.GetPosition(42) end)\n"
+           "assert(not ok and string.find(message, 'Vector3 GetPosition', 1, true), message)\n"
+           "kept = {}\n"
+           "for i = 1, 1000 do kept[i % 7 + 1] = u:GetPosition() end\n"
+           "collectgarbage()\n"
+           "om:RemoveObject(" + std::to_string(baseId) + ")\n"
+           "assert(q.x == -6 and kept[1].z == 4)\n");
+}
+
 class CountingUnit : public ProbeUnit {
 public:
     CountingUnit() : ProbeUnit(WorldFixture::Enum("CLASS_MELEE_UNIT")) {}
