@@ -54,13 +54,15 @@ namespace {
 // ---- measuring -------------------------------------------------------------------------------
 
 // One piece of work measured: `run` does it once and answers how many operations that was
-// (ticks, reads, bytes); `prepare`, when set, runs untimed before each run.
+// (ticks, reads, bytes); `prepare`, when set, runs untimed before each run, or only before the
+// first when the runs follow on from each other (the ticks of a battle going on).
 struct Work {
     std::string name;
     std::function<void()> prepare;
     std::function<double()> run;
     int samples = 15;
     int countedSamples = 3;  // under callgrind
+    bool runsFollowOn = false;
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -70,7 +72,7 @@ double MedianSecondsPerOp(const Work& work)
 {
     std::vector<double> perOp;
     for (int i = 0; i < work.samples; ++i) {
-        if (work.prepare)
+        if (work.prepare && (i == 0 || !work.runsFollowOn))
             work.prepare();
         const auto start = std::chrono::steady_clock::now();
         const double ops = work.run();
@@ -472,7 +474,7 @@ public:
             if (!only.empty() && w.name != only)
                 continue;
             for (int sample = 0; sample < w.countedSamples; ++sample) {
-                if (w.prepare)
+                if (w.prepare && (sample == 0 || !w.runsFollowOn))
                     w.prepare();
                 CALLGRIND_ZERO_STATS;
                 const double ops = w.run();
@@ -589,6 +591,15 @@ std::string Instructions(const Figure& f)
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// The one-minute load average, as the system reports it.
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string average;
+    in >> average;
+    return average.empty() ? "unknown" : average;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -621,7 +632,11 @@ int main(int argc, char** argv)
                 battle.Tick();
                 return 1.0;
             };
-            w.samples = 11;
+            // Armies apart and armies fighting are measured tick after tick; first contact
+            // happens once per battle, so each of its samples is a battle of its own.
+            w.runsFollowOn = phase != Phase::kContact;
+            w.samples = w.runsFollowOn ? 31 : 11;
+            w.countedSamples = w.runsFollowOn ? 7 : 3;
             runner.Add(w);
         }
     }
@@ -662,10 +677,13 @@ int main(int argc, char** argv)
     std::map<std::string, double> instructionCounts;
     if (counts)
         instructionCounts = CountUnderCallgrind(runner.GetWork());
+    const std::string loadBefore = LoadAverage();
     std::map<std::string, Figure> f = runner.Measure(instructionCounts);
     battle.Clear();
 
-    std::printf("\n");
+    // Medians stretch on a machine other programs keep busy; the instruction counts do not.
+    std::printf("\nmedians taken on %ld processors at load average %s (before) and %s (after)\n",
+                sysconf(_SC_NPROCESSORS_ONLN), loadBefore.c_str(), LoadAverage().c_str());
     PrintRow("figure", "median", "instructions", "goal", "");
     std::printf("%s\n", std::string(118, '-').c_str());
     bool allMet = true;

@@ -5,7 +5,9 @@
 #include "core/Renderer/Node.h"
 #include "core/Renderer/OccupancyGrid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tessel {
 
@@ -82,6 +84,25 @@ bool FarApartOnTheGround(const GroundReach& a, const GroundReach& b)
     return std::fabs(a.x - b.x) > reach || std::fabs(a.z - b.z) > reach;
 }
 
+// How far from its position any filed capsule reaches on the ground at the most: its centre's
+// offset and its reach bound. Infinite when some capsule's size is not a number, so that nothing is
+// passed over by it. Shapes and scales stay as they are through the pass; only positions move.
+float FarthestReach(const OccupancyGrid& grid)
+{
+    float farthest = 0.0f;
+    grid.ForEachNode([&farthest](const Node* node) {
+        if (const math::Capsule* capsule = node->bounds.Get<math::Capsule>()) {
+            const GroundReach reach = ReachOf(*node, *capsule);
+            const float offset = std::max(std::fabs(0.5f * (capsule->p0.x + capsule->p1.x)),
+                                          std::fabs(0.5f * (capsule->p0.z + capsule->p1.z)));
+            const float total = reach.reach + offset;
+            if (!(total <= farthest))
+                farthest = std::isnan(total) ? std::numeric_limits<float>::infinity() : total;
+        }
+    });
+    return farthest;
+}
+
 }  // namespace
 
 void CollisionResolver::Resolve(const std::vector<Node*>& collidable, const OccupancyGrid* grid)
@@ -89,32 +110,42 @@ void CollisionResolver::Resolve(const std::vector<Node*>& collidable, const Occu
     if (grid == nullptr)
         return;
     std::vector<Node*> cells;
+    const float farthest = FarthestReach(*grid);
     for (Node* a : collidable) {
         const int kind = a->GetBoundsKind();
         if (kind != NodeBounds::kCapsule && kind != NodeBounds::kRect)
             continue;
         grid->GetNeighbourCells(a, cells);
         if (!cells.empty())
-            ResolveNode(*a, cells);
+            ResolveNode(*a, cells, farthest);
     }
 }
 
-void CollisionResolver::ResolveNode(Node& a, const std::vector<Node*>& cells)
+void CollisionResolver::ResolveNode(Node& a, const std::vector<Node*>& cells, float farthest)
 {
-    // Capsule pairs far apart on the ground are passed over before the exact tests.
+    // Capsule pairs far apart on the ground are passed over before the exact tests: first by the
+    // other's position against the farthest any capsule reaches, then by its own reach.
     const math::Capsule* capsule = a.bounds.Get<math::Capsule>();
     GroundReach reachA = capsule != nullptr ? ReachOf(a, *capsule) : GroundReach();
+    float beyond = (reachA.reach + farthest) * 1.001f + 0.02f;
     for (Node* head : cells) {
         for (Node* b = head; b != nullptr; b = b->nextInCell) {
             // Nodes sharing an id belong to one object, which never pushes itself.
             if (!b->collidable || b == &a || b->id == a.id)
                 continue;
             const math::Capsule* other = capsule != nullptr ? b->bounds.Get<math::Capsule>() : nullptr;
-            if (other != nullptr && FarApartOnTheGround(reachA, ReachOf(*b, *other)))
-                continue;
+            if (other != nullptr) {
+                const math::Vector3& position = b->GetPosition();
+                if (std::fabs(reachA.x - position.x) > beyond || std::fabs(reachA.z - position.z) > beyond)
+                    continue;
+                if (FarApartOnTheGround(reachA, ReachOf(*b, *other)))
+                    continue;
+            }
             Collide(a, *b);
-            if (capsule != nullptr)
+            if (capsule != nullptr) {
                 reachA = ReachOf(a, *capsule);  // a may have been pushed
+                beyond = (reachA.reach + farthest) * 1.001f + 0.02f;
+            }
         }
     }
 }

@@ -22,7 +22,8 @@ public:
     static void Resolve(const std::vector<Node*>& collidable, const OccupancyGrid* grid);
 
 private:
-    static void ResolveNode(Node& a, const std::vector<Node*>& cells);
+    // farthest: how far from its position any filed capsule may reach on the ground, at the most.
+    static void ResolveNode(Node& a, const std::vector<Node*>& cells, float farthest);
     static void Collide(Node& a, Node& b);
     static void Move(Node& node, const math::Vector3& offset);
 };

@@ -6,6 +6,11 @@
 
 namespace tessel {
 
+Node* OccupancyGrid::NextInCell(const Node* node)
+{
+    return node->nextInCell;
+}
+
 void OccupancyGrid::Init(float minX, float minZ, float maxX, float maxZ, float halfCell)
 {
     const float cell = 2.0f * halfCell;

@@ -4,6 +4,7 @@
 // collision pass takes its candidates from the cells around a node.
 #include "core/Math/GridLayout.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace tessel {
@@ -38,7 +39,23 @@ public:
     // The bounds and cell counts.
     const math::GridLayout& GetLayout() const { return m_layout; }
 
+    // Calls visit(node) for every node filed since the last clear, row by row.
+    template <class Visit>
+    void ForEachNode(Visit visit) const
+    {
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (!m_rowBits[r])
+                continue;
+            for (Node* head : m_rows[r]) {
+                for (Node* node = head; node != nullptr; node = NextInCell(node))
+                    visit(node);
+            }
+        }
+    }
+
 private:
+    static Node* NextInCell(const Node* node);
+
     std::vector<bool> m_rowBits;
     std::vector<std::vector<Node*>> m_rows;
     bool m_initialised = false;

@@ -99,6 +99,22 @@ TEST_F(CollisionTest, CapsulesMeetExactlyWhenTheyTouchWhateverTheirShape)
     EXPECT_GT(apart, 500);
 }
 
+// A capsule may stand far from its node's position; such a node is still met where its capsule is, in its
+// turn among a node's neighbours: here before a third node, so that it is the first one met.
+TEST_F(CollisionTest, ACapsuleFarFromItsNodesPositionIsMetInItsTurn)
+{
+    tessel::Node& a = Mover(1, Vector3(100, 0, 100));
+    tessel::Node& b = Mover(2, Vector3(100, 0, 118.5f));
+    b.SetCapsule(math::Capsule(Vector3(0, 0, -17), Vector3(0, 2, -17), 1.0f));  // its capsule stands at z 101.5
+    tessel::Node& c = Mover(3, Vector3(101.8f, 0, 100));
+    for (int i = 0; i < 30; ++i)
+        Mover(10 + i, Vector3(60.0f + 3.0f * i, 0, 60));  // others on the grid, none near
+    Frame();
+    EXPECT_EQ(a.firstCollider, 2);
+    EXPECT_EQ(b.firstCollider, 1);
+    EXPECT_EQ(c.firstCollider, 1);
+}
+
 TEST_F(CollisionTest, EqualWeightsShareTheDepth)
 {
     // Radii 1 and 1 with axes 1.8 apart overlap by 0.2.
