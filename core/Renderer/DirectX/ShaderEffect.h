@@ -9,7 +9,9 @@
 //
 // A material that cannot be had (no function of its name, a function that raises, no effect file named) is
 // reported and "defaultMaterial" is loaded in its place, so the thing still draws; IsStandIn then says so. A name
-// ending in ".effect" loads that effect file with an empty material (tests and tools draw bare effects so).
+// ending in ".effect" loads that effect file with an empty material (tests and tools draw bare effects so), and so
+// does a name no script defines a material function for when the effect folder holds an effect file of that name
+// (found without regard to case), so code whose scripts have not run can still draw the content's effects.
 #include "core/Renderer/Atmosphere.h"
 #include "core/Renderer/DirectX/Material.h"
 #include "core/Renderer/DirectX/ShaderParameters.h"
