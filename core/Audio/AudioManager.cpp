@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 #include "core/Audio/DeviceVector.h"
@@ -162,15 +163,25 @@ void AudioManager::PlaySound2D(int sound, int loop)
 
 void AudioManager::PlaySound3D(int sound, const math::Vector3& position, const math::Vector3& velocity, int loop)
 {
+    PlaySound3DInstance(sound, position, velocity, loop);
+}
+
+int AudioManager::PlaySound3DInstance(int sound, const math::Vector3& position, const math::Vector3& velocity,
+                                      int loop)
+{
     SoundFile* file = SoundAt(sound);
     if (file == nullptr || file->GetFormat() == nullptr)
-        return;
+        return 0;
     std::unique_ptr<Sound3D> instance = pool.AcquireSound3D();
     instance->Load(file);
     instance->PlaceAt(position, velocity);
     instance->SetVolume(sfxVolume);
     instance->Play(loop);
+    // Numbers are not reused within a run, so a stale one never names a later sound.
+    lastInstance = lastInstance == INT_MAX ? 1 : lastInstance + 1;
+    instance->SetInstance(lastInstance);
     active3D.push_back(std::move(instance));
+    return lastInstance;
 }
 
 void AudioManager::StopSound2D(int sound)
@@ -185,6 +196,28 @@ void AudioManager::StopSound3D(int sound)
     if (SoundFile* file = SoundAt(sound))
         if (Sound3D* playing = FindByName(active3D, file->GetName()))
             playing->Stop();
+}
+
+void AudioManager::StopSound3DInstance(int instance)
+{
+    if (Sound3D* playing = FindInstance(instance))
+        playing->Stop();
+}
+
+bool AudioManager::IsSound3DInstancePlaying(int instance)
+{
+    Sound3D* playing = FindInstance(instance);
+    return playing != nullptr && playing->IsPlaying();
+}
+
+Sound3D* AudioManager::FindInstance(int instance) const
+{
+    if (instance <= 0)
+        return nullptr;
+    for (const auto& sound : active3D)
+        if (sound->GetInstance() == instance && !sound->WasStopped())
+            return sound.get();
+    return nullptr;
 }
 
 void AudioManager::StopAllSound2D()

@@ -55,8 +55,13 @@ public:
 
     void PlaySound2D(int sound, int loop);
     void PlaySound3D(int sound, const math::Vector3& position, const math::Vector3& velocity, int loop);
+    // PlaySound3D that answers a number naming this one playing instance (0 when nothing started), so its
+    // caller can stop or ask after its own sound while others of the same file play.
+    int PlaySound3DInstance(int sound, const math::Vector3& position, const math::Vector3& velocity, int loop);
     void StopSound2D(int sound);
     void StopSound3D(int sound);
+    void StopSound3DInstance(int instance);
+    bool IsSound3DInstancePlaying(int instance);
     void StopAllSound2D();
     void StopAllSound3D();
     bool IsSound2DPlaying(int sound);
@@ -90,6 +95,7 @@ private:
     // A file kept under its index whatever happened to it, so the indices scripts store stay valid.
     int AddFile(std::vector<std::unique_ptr<SoundFile>>& files, const std::string& name, int mode);
     SoundStream* FindStream(int music) const;
+    Sound3D* FindInstance(int instance) const;
     void DropActiveSounds();
     int BoundVolume(int volume) const;
 
@@ -105,6 +111,7 @@ private:
     int masterVolume = 0;
     int sfxVolume = 0;
     int musicVolume = 0;
+    int lastInstance = 0;
 };
 
 }  // namespace tessel

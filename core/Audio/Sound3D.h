@@ -16,6 +16,10 @@ public:
     // Takes the file's minimum and maximum distance again.
     void ApplyDistances();
 
+    // The number the mixer gave this play of the sound (0 for none).
+    void SetInstance(int number) { instance = number; }
+    int GetInstance() const { return instance; }
+
     const math::Vector3& GetPosition() const { return position; }
     const math::Vector3& GetVelocity() const { return velocity; }
 
@@ -25,6 +29,7 @@ protected:
 private:
     math::Vector3 position;
     math::Vector3 velocity;
+    int instance = 0;
 };
 
 }  // namespace tessel

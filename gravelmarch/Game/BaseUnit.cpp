@@ -15,6 +15,7 @@
 #include "gravelmarch/Game/FollowingEmitter.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/ScriptSounds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,23 +46,6 @@ math::Vector3 Flat(const math::Vector3& v) { return math::Vector3(v.x, 0.0f, v.z
 math::Vector3 NormalisedOrZero(const math::Vector3& v)
 {
     return math::Vector3LengthSquared(v) > 0.0f ? math::Vector3Normalize(v) : v;
-}
-
-// Sound functions are content: a missing or failing one is reported and the death goes on.
-template <class... Args>
-void CallSoundFunction(const char* name, Args&&... args)
-{
-    lua_State* state = tessel::Singleton<tessel::LuaEnv>::Instance().GetState();
-    if (state == nullptr)
-        return;
-    try {
-        luabind::call_function<void>(state, name, std::forward<Args>(args)...);
-    } catch (const luabind::error& e) {
-        std::fprintf(stderr, "Script function %s failed: %s\n", name,
-                     lua_initialiser_detail::TakeErrorText(e.state()).c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Script function %s failed: %s\n", name, e.what());
-    }
 }
 
 }  // namespace
@@ -268,18 +252,11 @@ void BaseUnit::StartDeathEffects()
     PlayAnimation(kDeathAnimation);
     const int low = tessel::GetLuaInt("SFX_BLOODSPRAY1");
     const int high = tessel::GetLuaInt("SFX_BLOODSPRAY8");
-    tessel::LuaEnv& lua = tessel::Singleton<tessel::LuaEnv>::Instance();
-    if (lua.GetState() == nullptr)
+    if (!GlobalHoldsNumber("SFX_BLOODSPRAY1") || high < low)
         return;
-    lua_getglobal(lua.GetState(), "SFX_BLOODSPRAY1");
-    const bool soundDefined = lua_type(lua.GetState(), -1) == LUA_TNUMBER;
-    lua_pop(lua.GetState(), 1);
-    if (!soundDefined || high < low)
-        return;
-    const int sound = math::Rand() % (high - low + 1) + low;
     const math::Vector3 position = GetPosition();
-    CallSoundFunction("emit3D", sound, position, position);
-    CallSoundFunction("PlayUnitDeathSound", m_type);
+    Emit3D(RandomSound("SFX_BLOODSPRAY1", "SFX_BLOODSPRAY8"), position, position);
+    CallScriptFunction("PlayUnitDeathSound", m_type);
 }
 
 bool BaseUnit::SetMesh(const std::string& name)

@@ -1,8 +1,9 @@
 #pragma once
-// How a game object is handed to scripts. A script may keep what it was given (in a table, in a
-// global) and use it after the object has left the world; the object's memory is gone by then. So
-// scripts never hold a raw pointer: they hold a handle that shares the object's life token, which
-// the object clears as it is destroyed. A call through the handle of a live object reaches it as
+// How a game object (or a projectile) is handed to scripts. A script may keep what it was given (in
+// a table, in a global) and use it after the object has left the world; the object's memory is gone
+// by then. So scripts never hold a raw pointer: they hold a handle that shares the object's life
+// token (GetScriptLife, a shared pointer to a pointer to the object), which the object clears as it
+// is destroyed. A call through the handle of a live object reaches it as
 // before, with every method of its class; a call through the handle of a removed object matches no
 // method, so Lua raises an error ("No matching overload found") that the script's caller reports,
 // and nothing reads freed memory.
@@ -29,7 +30,7 @@ public:
 
 private:
     T* m_object;
-    std::shared_ptr<IBaseObject* const> m_life;
+    decltype(std::declval<T&>().GetScriptLife()) m_life;
 };
 
 template <class T>

@@ -132,6 +132,29 @@ TEST_F(SilentManager, OneShotsEndAtOnceAndLoopsPlayUntilStopped)
     EXPECT_EQ(audio.GetBuffer3DSize(), 0u);
 }
 
+TEST_F(SilentManager, EachPlayOfA3DSoundIsStoppedByItsOwnNumber)
+{
+    const int index = audio.LoadSound(beep, 1.0f, 100.0f);
+    const int first = audio.PlaySound3DInstance(index, math::Vector3(1, 0, 0), math::Vector3(), 1);
+    const int second = audio.PlaySound3DInstance(index, math::Vector3(2, 0, 0), math::Vector3(), 1);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    EXPECT_NE(first, second);
+    audio.StopSound3DInstance(second);
+    EXPECT_FALSE(audio.IsSound3DInstancePlaying(second));
+    EXPECT_TRUE(audio.IsSound3DInstancePlaying(first)) << "the other play of the same file goes on";
+    audio.Update();
+    // A number whose sound has gone is never given to a later play, so it cannot stop that one.
+    const int third = audio.PlaySound3DInstance(index, math::Vector3(3, 0, 0), math::Vector3(), 1);
+    EXPECT_NE(third, second);
+    audio.StopSound3DInstance(second);
+    EXPECT_TRUE(audio.IsSound3DInstancePlaying(third));
+    for (const int nothing : {0, -4, 999})
+        audio.StopSound3DInstance(nothing);
+    EXPECT_EQ(audio.PlaySound3DInstance(-1, math::Vector3(), math::Vector3(), 1), 0) << "no sound, no number";
+    EXPECT_EQ(audio.GetBuffer3DSize(), 2u);
+}
+
 TEST_F(SilentManager, PlayMusicTwiceKeepsOneStreamAndStopMusicReturnsIt)
 {
     const int music = audio.PreloadMusic(loop);
