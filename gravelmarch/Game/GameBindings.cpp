@@ -16,4 +16,5 @@ void RegisterGameClasses()
     RegisterStructureBindings(state);
     RegisterManagerBindings(state);
     RegisterFormationBindings(state);
+    RegisterProjectileBindings(state);
 }

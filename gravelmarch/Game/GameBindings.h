@@ -15,3 +15,4 @@ void RegisterHeroBindings(lua_State* state);
 void RegisterStructureBindings(lua_State* state);
 void RegisterManagerBindings(lua_State* state);
 void RegisterFormationBindings(lua_State* state);
+void RegisterProjectileBindings(lua_State* state);

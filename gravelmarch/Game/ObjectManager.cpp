@@ -16,6 +16,7 @@
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectTypes.h"
 #include "gravelmarch/Game/PowerCell.h"
+#include "gravelmarch/Game/ProjectileFactory.h"
 #include "gravelmarch/Game/SpatialIndex.h"
 #include "gravelmarch/Game/StatusManager.h"
 
@@ -436,7 +437,28 @@ void ObjectManager::ClearAllObjects()
     m_powerCells.clear();
     m_mainBases.clear();
     m_nextId = 0;
+    ClearProjectiles();
     ForgetObjectIds();
+}
+
+void ObjectManager::ClearProjectiles()
+{
+    std::vector<std::unique_ptr<Projectile>> projectiles;
+    projectiles.swap(m_projectiles);
+    for (auto& projectile : projectiles) {
+        if (projectile)
+            projectile->ReleaseEmitter();
+    }
+}
+
+Projectile* ObjectManager::AddProjectile(int kind, math::Vector3 start, math::Vector3 direction, int ownerId,
+                                         int targetId)
+{
+    std::unique_ptr<Projectile> projectile = MakeProjectile(kind, start, direction, ownerId, targetId);
+    if (!projectile)
+        return nullptr;
+    m_projectiles.push_back(std::move(projectile));
+    return m_projectiles.back().get();
 }
 
 void ObjectManager::ForgetObjectIds()
@@ -670,6 +692,7 @@ void ObjectManager::Update(float dt)
     if (m_grid)
         m_grid->Clear();
     UpdateObjects(dt);
+    UpdateProjectiles(dt);
     if (m_scene != nullptr)
         m_scene->ClampAllNodes();
     if (m_particles != nullptr)
@@ -702,6 +725,22 @@ void ObjectManager::UpdateObjects(float dt)
         }
         it = m_objects.upper_bound(id);
     }
+}
+
+void ObjectManager::UpdateProjectiles(float dt)
+{
+    // By index: a projectile's sounds run scripts, which may add projectiles.
+    for (size_t i = 0; i < m_projectiles.size(); ++i) {
+        Projectile* projectile = m_projectiles[i].get();
+        if (projectile == nullptr)
+            continue;
+        projectile->Update(dt);
+        if (projectile->IsAlive() && m_grid && projectile->GetEmitter() != nullptr)
+            m_grid->Insert(projectile->GetEmitter());
+    }
+    m_projectiles.erase(std::remove_if(m_projectiles.begin(), m_projectiles.end(),
+                                       [](const std::unique_ptr<Projectile>& p) { return !p || !p->IsAlive(); }),
+                        m_projectiles.end());
 }
 
 ObjectManager::DeletionDeferral::~DeletionDeferral()

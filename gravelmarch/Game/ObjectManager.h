@@ -1,8 +1,8 @@
 #pragma once
 // The registry of the game world both programs run: it owns every game object under its id,
-// keeps typed lists of the objects other rules walk, issues ids, advances the world once per
-// frame in ascending id order, applies the energy, experience and power-cell rules and answers
-// spatial and ownership queries.
+// keeps typed lists of the objects other rules walk and the list of flying projectiles (which
+// have no id), issues ids, advances the world once per frame in ascending id order, applies the
+// energy, experience and power-cell rules and answers spatial and ownership queries.
 //
 // The local player number is the authority switch of the whole world: -1 (the start value, kept
 // by the server) makes this program the authority; a client stores its own number when the match
@@ -21,6 +21,7 @@
 class HeroState;
 class IBaseObject;
 class ObjectState;
+class Projectile;
 class SpatialIndex;
 
 namespace tessel {
@@ -94,6 +95,10 @@ public:
     // Returns the cell's id, or -1 when the id is refused or in use.
     int SpawnPowerCell(int cells, float x, float y, float z, int player, int id);
     void RemoveObject(int id);
+    // Makes a projectile of kind 9 to 16 and keeps it in the projectile list, which this registry updates
+    // and deletes once the projectile is spent; null for any other kind. `direction` is a unit direction,
+    // for kind 16 the point to reach; kinds 11 and 12 take both ids, 13 neither, the others the owner's.
+    Projectile* AddProjectile(int kind, math::Vector3 start, math::Vector3 direction, int ownerId, int targetId);
     // Deletes every object, empties every list, restarts ids at 0 and ends every status and
     // formation, which would otherwise go on naming the reused ids.
     void ClearAllObjects();
@@ -156,6 +161,7 @@ public:
     const std::vector<IBaseObject*>& GetHeroes() const { return m_heroes; }
     const std::vector<IBaseObject*>& GetPowerCells() const { return m_powerCells; }
     const std::vector<IBaseObject*>& GetMainBases() const { return m_mainBases; }
+    const std::vector<std::unique_ptr<Projectile>>& GetProjectiles() const { return m_projectiles; }
 
 private:
     // Checks an id from a caller: -1 draws from the counter; below -1, or the int maximum, is refused.
@@ -168,6 +174,8 @@ private:
     void EraseFromTypedLists(int id);
     void AwardExperience(const IBaseObject* removed);
     void UpdateObjects(float dt);
+    void UpdateProjectiles(float dt);
+    void ClearProjectiles();
     void UpdateHeroes(float dt);
     void FreeDeferred();
     // Ends what other managers keep under object ids (ClearAllObjects).
@@ -184,6 +192,7 @@ private:
     std::vector<IBaseObject*> m_heroes;
     std::vector<IBaseObject*> m_powerCells;
     std::vector<IBaseObject*> m_mainBases;
+    std::vector<std::unique_ptr<Projectile>> m_projectiles;
     std::vector<int> m_destroyedIds;
     tessel::Scene* m_scene = nullptr;
     tessel::Renderer* m_renderer = nullptr;

@@ -4,6 +4,8 @@
 #include "core/Renderer/ModelNode.h"
 #include "core/Renderer/Scene.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
+#include "gravelmarch/Game/ProjectileLaunch.h"
+#include "gravelmarch/Game/ProjectileRobotGunner.h"
 
 RobotGunner::RobotGunner()
 {
@@ -14,6 +16,11 @@ RobotGunner::RobotGunner()
 }
 
 RobotGunner::~RobotGunner() = default;
+
+void RobotGunner::AttackObject(int targetId)
+{
+    LaunchUnitProjectile(ProjectileRobotGunner::kKind, m_objectId, targetId);
+}
 
 void RobotGunner::Init()
 {

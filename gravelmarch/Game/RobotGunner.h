@@ -12,6 +12,8 @@ public:
     ~RobotGunner() override;
 
     void Init() override;
+    // Launches its pulse (ProjectileRobotGunner) at the target; the gunner keeps its animation.
+    void AttackObject(int targetId) override;
     bool SetMesh(const std::string& name) override;
     void UpdateAnimation(float dt) override;
     void AddToScene(tessel::Scene* scene) override;

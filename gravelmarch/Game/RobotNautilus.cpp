@@ -2,6 +2,8 @@
 
 #include "core/LuaLookup.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
+#include "gravelmarch/Game/ProjectileLaunch.h"
+#include "gravelmarch/Game/ProjectileRobotNautilus.h"
 
 RobotNautilus::RobotNautilus()
 {
@@ -16,7 +18,8 @@ void RobotNautilus::Init()
     CallLuaInitialiser("InitRobotNautilus", this);
 }
 
-void RobotNautilus::AttackObject(int)
+void RobotNautilus::AttackObject(int targetId)
 {
+    LaunchUnitProjectile(ProjectileRobotNautilus::kKind, m_objectId, targetId);
     PlayAnimation(2);
 }

@@ -8,6 +8,6 @@ public:
     RobotNautilus();
 
     void Init() override;
-    // Projectiles are not launched yet: only the attack animation plays.
+    // Launches its shot (ProjectileRobotNautilus) at the target and plays the attack animation.
     void AttackObject(int targetId) override;
 };

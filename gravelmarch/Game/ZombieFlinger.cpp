@@ -2,6 +2,8 @@
 
 #include "core/LuaLookup.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
+#include "gravelmarch/Game/ProjectileLaunch.h"
+#include "gravelmarch/Game/ProjectileZombieFlinger.h"
 
 ZombieFlinger::ZombieFlinger()
 {
@@ -16,7 +18,8 @@ void ZombieFlinger::Init()
     CallLuaInitialiser("InitZombieFlinger", this);
 }
 
-void ZombieFlinger::AttackObject(int)
+void ZombieFlinger::AttackObject(int targetId)
 {
+    LaunchUnitProjectile(ProjectileZombieFlinger::kKind, m_objectId, targetId);
     PlayAnimation(2);
 }

@@ -8,6 +8,6 @@ public:
     ZombieFlinger();
 
     void Init() override;
-    // Projectiles are not launched yet: only the attack animation plays.
+    // Launches its shot (ProjectileZombieFlinger) at the target and plays the attack animation.
     void AttackObject(int targetId) override;
 };

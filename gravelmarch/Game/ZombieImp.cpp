@@ -2,6 +2,8 @@
 
 #include "core/LuaLookup.h"
 #include "gravelmarch/Game/LuaInitialiser.h"
+#include "gravelmarch/Game/ProjectileLaunch.h"
+#include "gravelmarch/Game/ProjectileZombieImp.h"
 
 ZombieImp::ZombieImp()
 {
@@ -16,7 +18,8 @@ void ZombieImp::Init()
     CallLuaInitialiser("InitZombieImp", this);
 }
 
-void ZombieImp::AttackObject(int)
+void ZombieImp::AttackObject(int targetId)
 {
+    LaunchUnitProjectile(ProjectileZombieImp::kKind, m_objectId, targetId);
     PlayAnimation(2);
 }

@@ -8,6 +8,6 @@ public:
     ZombieImp();
 
     void Init() override;
-    // Projectiles are not launched yet: only the attack animation plays.
+    // Launches its shot (ProjectileZombieImp) at the target and plays the attack animation.
     void AttackObject(int targetId) override;
 };
