@@ -34,7 +34,7 @@ const std::vector<NamedBox> kSprites = {
     {"sliderTrack", {128, 176, 128, 16}},
     {"slider", {128, 192, 16, 32}},      // the slider's knob
     {"scrollTrack", {144, 192, 16, 32}},
-    {"thumb", {160, 192, 16, 32}},       // scroll-bar thumb, list-row highlight and slider track
+    {"thumb", {176, 192, 32, 32}},       // scroll-bar thumb (as wide as the arrows), list-row highlight, slider track
     {"windowFrame", {0, 224, 256, 32}},  // title-bar strip
 };
 

@@ -28,6 +28,6 @@ commonControls = {
     sliderTrack = { 128, 176, 256, 192 },
     slider = { 128, 192, 144, 224 },
     scrollTrack = { 144, 192, 160, 224 },
-    thumb = { 160, 192, 176, 224 },
+    thumb = { 176, 192, 208, 224 },
     windowFrame = { 0, 224, 256, 256 },
 }
