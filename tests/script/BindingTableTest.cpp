@@ -17,6 +17,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,8 +144,7 @@ class BindingTable : public testing::Test {
 protected:
     void SetUp() override {
         // Material textures write their log where the process stands: a folder of this process's own.
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                             ("gravelmarch-binding-table-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("gravelmarch-binding-table-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -163,6 +163,8 @@ protected:
         tessel::Singleton<tessel::DXDialogManager>::Instance().Shutdown();
         tessel::lifetime<tessel::DXDialogManager>::holder()->destroy_instance();
         std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     // 0 when the script ran through; the error is kept in lastError.
@@ -171,7 +173,7 @@ protected:
 
     tessel::Scene scene;
     RecordingConsole console;
-    std::filesystem::path previous;
+    std::filesystem::path previous, folder;
 };
 
 TEST_F(BindingTable, EveryBoundNameAnswersFromLua) {
