@@ -23,6 +23,7 @@
 #include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Game/StatusManager.h"
 #include "platform/clock.h"
+#include "ServerWorld.h"
 
 #include <luabind/luabind.hpp>
 
@@ -100,20 +101,7 @@ const char* PhaseName(Phase phase)
 
 class Battle {
 public:
-    Battle()
-    {
-        if (chdir(GM_SOURCE_DIR "/content/Bin/Server") != 0) {
-            std::perror("content folder");
-            std::exit(1);
-        }
-        // The program-wide pieces live to the end of the process, as in the server.
-        auto* scene = new tessel::Scene();
-        auto* loader = new tessel::ScriptLoader();
-        if (!InitGameWorld(scene, *loader, nullptr)) {
-            std::fprintf(stderr, "the server's content did not load\n");
-            std::exit(1);
-        }
-    }
+    Battle() { bench::BootServerWorld(); }
 
     // Two armies facing each other across the x axis in lines four deep, 3 units apart, with a
     // main base far behind each: robots (player 0) and zombies (player 1), melee, ranged and

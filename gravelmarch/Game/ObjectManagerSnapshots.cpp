@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "core/LuaLookup.h"
+#include "core/Renderer/RenderNode.h"
 #include "gravelmarch/Game/HeroUnit.h"
 #include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Protocol/HeroState.h"
@@ -37,11 +38,18 @@ math::Vector3 RecordFacing(const ObjectState& record)
 }
 
 // Position on the ground plane and facing as the record has them; the height stays the client's.
+// A facing part that is already the record's is left alone (most objects do not turn between two
+// snapshots, and each change rebuilds the axes).
 void PlaceAsRecorded(IBaseObject& object, const ObjectState& record)
 {
     object.SetNodePosition(math::Vector3(record.GetPositionX(), object.GetPositionY(), record.GetPositionZ()));
-    object.SetAtVectorX(record.GetFacingX());
-    object.SetAtVectorZ(record.GetFacingZ());
+    const tessel::RenderNode* node = object.GetRenderNode();
+    if (node == nullptr)
+        return;
+    if (node->GetTransform().GetLook().x != record.GetFacingX())
+        object.SetAtVectorX(record.GetFacingX());
+    if (node->GetTransform().GetLook().z != record.GetFacingZ())
+        object.SetAtVectorZ(record.GetFacingZ());
 }
 
 }  // namespace
@@ -102,7 +110,7 @@ void ObjectManager::ApplyObjectState(const ObjectState& record)
         RemoveObject(id);
         return;
     }
-    IBaseObject* object = ObjectExists(id) ? AccessObject(id) : nullptr;
+    IBaseObject* object = id >= 0 ? AccessObject(id) : nullptr;
     if (object == nullptr) {
         const int created = record.GetObjectType() == tessel::GetLuaInt(kPowerCell)
                                 ? SpawnPowerCell(record.GetPowerCells(), record.GetPositionX(), 0.0f,
@@ -135,7 +143,7 @@ void ObjectManager::ApplyObjectState(const ObjectState& record)
 void ObjectManager::ApplyHeroState(const HeroState& record)
 {
     const int id = record.GetObjectId();
-    IBaseObject* object = ObjectExists(id) ? AccessObject(id) : nullptr;
+    IBaseObject* object = id >= 0 ? AccessObject(id) : nullptr;
     if (object == nullptr) {
         const int created = AddObjectF(record.GetObjectType(), record.GetPlayerId(), RecordPosition(record),
                                        RecordFacing(record), id);

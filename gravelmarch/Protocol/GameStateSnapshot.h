@@ -6,7 +6,8 @@
 // Diff turns a snapshot and an older base into the difference snapshot a client holding the base
 // needs: a difference record for every id in both, a create record (flag FLAG_CREATE_UNIT, no
 // power cells) for every id only this snapshot has, and a destroy record (packed field
-// FLAG_DESTROY_UNIT, all else default) where an id of the base has gone.
+// FLAG_DESTROY_UNIT, all else default) where an id of the base has gone. DiffChanges, what the
+// builder sends, leaves out the difference records that would change nothing.
 #include <cstdint>
 #include <vector>
 
@@ -41,8 +42,15 @@ public:
     void WriteBits(tessel::BitStream& stream) const;
     // out := this snapshot as the difference from base (out may be either of the two).
     void Diff(GameStateSnapshot& out, const GameStateSnapshot& base) const;
+    // The difference as it is sent: a record for an id in both only where something changed, and
+    // then with this snapshot's absolute fields (owner, type, cells, can-act, a hero's energy)
+    // instead of the base's, so a client holding the base ends up with this snapshot whole, and a
+    // change of an object standing still is not lost with the record left out.
+    void DiffChanges(GameStateSnapshot& out, const GameStateSnapshot& base) const;
 
 private:
+    void Merge(GameStateSnapshot& out, const GameStateSnapshot& base, bool changesOnly) const;
+
     std::int32_t m_sequence = -1;
     std::vector<HeroState> m_heroes;
     std::vector<ObjectState> m_objects;

@@ -56,18 +56,20 @@ void ReadRecords(tessel::BitStream& stream, std::int32_t count, void (GameStateS
     }
 }
 
-// Merges the record into its stored state (true), or leaves it alone for a kind that is neither.
+// Merges the record into its stored state and gives that state, or null for a kind that is neither.
 template <class Record>
-bool Merge(std::map<int, Record>& stored, const Record& record, bool full, bool delta)
+Record* Merge(std::map<int, Record>& stored, const Record& record, bool full, bool delta)
 {
     if (!full && !delta)
-        return false;
-    auto found = stored.find(record.GetObjectId());
-    if (full || found == stored.end())
-        stored[record.GetObjectId()] = record;
-    else
-        found->second += record;
-    return true;
+        return nullptr;
+    auto found = stored.try_emplace(record.GetObjectId(), record);
+    if (!found.second) {
+        if (full)
+            found.first->second = record;
+        else
+            found.first->second += record;
+    }
+    return &found.first->second;
 }
 
 // Merges every record of a list into its stored state and applies that state; a destroy record's
@@ -78,9 +80,10 @@ void MergeAndApply(const std::vector<Record>& records, std::map<int, Record>& st
 {
     const std::int8_t destroy = SignedByte(tessel::GetLuaInt(kDestroyUnit));
     for (const Record& record : records) {
-        if (!Merge(stored, record, full, delta))
+        const Record* state = Merge(stored, record, full, delta);
+        if (state == nullptr)
             continue;
-        apply(stored[record.GetObjectId()]);
+        apply(*state);
         if (record.GetRecordFlag() == destroy)
             stored.erase(record.GetObjectId());
     }

@@ -50,6 +50,11 @@ std::uint32_t HeroState::BitCount() const
     return ObjectState::BitCount() + FloatBits(m_energy) + IntBits(m_carriedPowerCells) + IntBits(m_experience);
 }
 
+bool HeroState::ChangesNothing() const
+{
+    return ObjectState::ChangesNothing() && m_carriedPowerCells == 0 && m_experience == 0;
+}
+
 HeroState& HeroState::operator+=(const HeroState& b)
 {
     ObjectState::operator+=(b);

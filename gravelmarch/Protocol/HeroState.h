@@ -8,6 +8,7 @@ class HeroState : public ObjectState {
 public:
     static constexpr int kByteSize = ObjectState::kByteSize + 12;
     static constexpr std::uint32_t kMinBits = ObjectState::kMinBits + 3 * 7;
+    static constexpr std::uint32_t kMaxBits = ObjectState::kMaxBits + 3 * 38;
 
     HeroState() = default;
 
@@ -18,6 +19,8 @@ public:
     void ReadBits(tessel::BitStream& stream) override;
     void Read(tessel::PacketBuffer& payload) override;
     std::uint32_t BitCount() const override;
+    // Cells and experience are combined fields too (energy is absolute).
+    bool ChangesNothing() const override;
 
     float GetEnergy() const { return m_energy; }
     std::int32_t GetCarriedPowerCells() const { return m_carriedPowerCells; }

@@ -171,6 +171,19 @@ std::uint32_t ObjectState::BitCount() const
     return bits;
 }
 
+bool ObjectState::ChangesNothing() const
+{
+    for (std::int32_t value : {m_animation, m_health, m_targetId}) {
+        if (value != 0)
+            return false;
+    }
+    for (float value : {m_speed, m_positionX, m_positionZ, m_facingX, m_facingZ, m_targetPositionX, m_targetPositionZ}) {
+        if (!(value == 0.0f))
+            return false;
+    }
+    return true;
+}
+
 void ObjectState::SetPacked(std::uint32_t packed)
 {
     m_packed = packed;

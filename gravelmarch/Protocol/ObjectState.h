@@ -33,6 +33,8 @@ public:
     // The fewest bits WriteBits ever takes (every field a 7-bit zero): a bound on how many
     // records a stream can hold.
     static constexpr std::uint32_t kMinBits = 13 * 7;
+    // The most it can take (every field a 38-bit code).
+    static constexpr std::uint32_t kMaxBits = 13 * 38;
 
     // The packed field of a record flag, object type, player and cell count (each kept to a byte).
     static std::uint32_t Pack(int recordFlag, int objectType, int player, int powerCells);
@@ -53,6 +55,8 @@ public:
     virtual void Unpack();
     // The bits WriteBits takes for this record.
     virtual std::uint32_t BitCount() const;
+    // True for a difference that changes nothing: every combined field zero (a NaN is a change).
+    virtual bool ChangesNothing() const;
 
     std::int32_t GetObjectId() const { return m_objectId; }
     std::uint32_t GetPacked() const { return m_packed; }

@@ -42,28 +42,59 @@ struct PartPlan {
     std::int32_t count;
 };
 
-// The records' sizes in bits, so parts are planned before a bit is written.
-struct RecordBits {
+// The records' sizes in bits, so parts are planned before a bit is written. A record is counted
+// only when the most its part could take would not fit: with 20 object records that is only ever
+// the first part, and only because of the heroes.
+class RecordBits {
+public:
     explicit RecordBits(const GameStateSnapshot& snapshot)
+        : m_snapshot(snapshot), m_objects(snapshot.GetObjectStates().size(), kNotCounted)
     {
-        heroes = CountBits(static_cast<std::int32_t>(snapshot.GetHeroStates().size()));
-        for (const HeroState& hero : snapshot.GetHeroStates())
-            heroes += hero.BitCount();
-        objects.reserve(snapshot.GetObjectStates().size());
-        for (const ObjectState& object : snapshot.GetObjectStates())
-            objects.push_back(object.BitCount());
     }
+
+    bool Fits(const PartPlan& part) const { return WorstCase(part) <= kMaxStreamBits || Of(part) <= kMaxStreamBits; }
 
     std::uint32_t Of(const PartPlan& part) const
     {
-        std::uint32_t bits = tessel::BitStream::kHeaderBits + CountBits(part.count) + (part.heroes ? heroes : 0);
+        std::uint32_t bits = tessel::BitStream::kHeaderBits + CountBits(part.count) + (part.heroes ? Heroes() : 0);
         for (std::size_t i = part.begin; i < part.end; ++i)
-            bits += objects[i];
+            bits += Object(i);
         return bits;
     }
 
-    std::uint32_t heroes = 0;  // the hero count and every hero record
-    std::vector<std::uint32_t> objects;
+    std::size_t ObjectCount() const { return m_objects.size(); }
+
+private:
+    static constexpr std::uint32_t kNotCounted = 0;
+
+    std::uint32_t WorstCase(const PartPlan& part) const
+    {
+        const std::size_t heroes = part.heroes ? m_snapshot.GetHeroStates().size() : 0;
+        return tessel::BitStream::kHeaderBits + CountBits(part.count) +
+               (part.heroes ? CountBits(static_cast<std::int32_t>(heroes)) : 0) +
+               static_cast<std::uint32_t>(heroes * HeroState::kMaxBits + (part.end - part.begin) * ObjectState::kMaxBits);
+    }
+
+    std::uint32_t Heroes() const
+    {
+        if (m_heroes == kNotCounted) {
+            m_heroes = CountBits(static_cast<std::int32_t>(m_snapshot.GetHeroStates().size()));
+            for (const HeroState& hero : m_snapshot.GetHeroStates())
+                m_heroes += hero.BitCount();
+        }
+        return m_heroes;
+    }
+
+    std::uint32_t Object(std::size_t i) const
+    {
+        if (m_objects[i] == kNotCounted)
+            m_objects[i] = m_snapshot.GetObjectStates()[i].BitCount();
+        return m_objects[i];
+    }
+
+    const GameStateSnapshot& m_snapshot;
+    mutable std::uint32_t m_heroes = kNotCounted;  // the hero count and every hero record
+    mutable std::vector<std::uint32_t> m_objects;
 };
 
 // Heroes count toward the parts but do not shift the objects: part i holds objects 20i..20i+19.
@@ -86,7 +117,7 @@ std::vector<PartPlan> StandardPlan(std::size_t heroCount, std::size_t objectCoun
 
 bool Fits(const std::vector<PartPlan>& plan, const RecordBits& bits)
 {
-    return std::all_of(plan.begin(), plan.end(), [&bits](const PartPlan& part) { return bits.Of(part) <= kMaxStreamBits; });
+    return std::all_of(plan.begin(), plan.end(), [&bits](const PartPlan& part) { return bits.Fits(part); });
 }
 
 // Parts filled in turn with up to 20 object records each, as many as fit; the heroes all go in
@@ -95,11 +126,11 @@ std::vector<PartPlan> PackedPlan(const RecordBits& bits)
 {
     std::vector<PartPlan> plan;
     PartPlan part{true, 0, 0, 0};
-    const std::size_t objectCount = bits.objects.size();
+    const std::size_t objectCount = bits.ObjectCount();
     while (true) {
         PartPlan grown{part.heroes, part.begin, part.end + 1, part.count + 1};
         const bool full = static_cast<std::size_t>(part.count) == SnapshotBuilder::kRecordsPerPart;
-        if (part.end < objectCount && !full && bits.Of(grown) <= kMaxStreamBits) {
+        if (part.end < objectCount && !full && bits.Fits(grown)) {
             part = grown;
             continue;
         }
@@ -168,7 +199,7 @@ std::vector<tessel::PacketBuffer> SnapshotBuilder::BuildAndSplit(std::int32_t ac
     std::vector<tessel::PacketBuffer> parts;
     if (choice.base != nullptr) {
         GameStateSnapshot difference;
-        snapshot.Diff(difference, *choice.base);
+        snapshot.DiffChanges(difference, *choice.base);
         parts = BuildPackets(difference, choice.kind);
     } else {
         parts = BuildPackets(snapshot, choice.kind);

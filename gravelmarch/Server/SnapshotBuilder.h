@@ -7,7 +7,8 @@
 //   parts = builder.BuildAndSplit(-1, players);      // the match's first: every record created
 //   parts = builder.BuildAndSplit(ack, players);     // a client acknowledged snapshot `ack`
 //
-// An acknowledged snapshot still in the ring gets the difference from it; one the ring does not
+// An acknowledged snapshot still in the ring gets the difference from it (only the records that
+// change something, see GameStateSnapshot::DiffChanges); one the ring does not
 // hold (too old, not built yet, or any before the first) gets a full snapshot whose records say
 // so (FLAG_CHECK_UNIT). Every 10 seconds of its timer the builder sends full snapshots for as
 // many answers as players are connected, so a client that went wrong is put right. That cycle

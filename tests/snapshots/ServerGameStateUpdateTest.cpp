@@ -57,6 +57,26 @@ protected:
         return parts;
     }
 
+    // True once the client has every part of the snapshot of that sequence.
+    bool HasSnapshot(LinkedClient& client, std::uint32_t sequence)
+    {
+        for (const ReadPart& part : Parts(client)) {
+            if (part.frame.sequence == sequence && part.frame.IsLast())
+                return true;
+        }
+        return false;
+    }
+    // The first part of the snapshot of that sequence.
+    ReadPart FirstPart(LinkedClient& client, std::uint32_t sequence)
+    {
+        for (const ReadPart& part : Parts(client)) {
+            if (part.frame.sequence == sequence && part.frame.part == 1)
+                return part;
+        }
+        ADD_FAILURE() << "no snapshot " << sequence;
+        return ReadPart();
+    }
+
     GameStateReport Report(std::int32_t acknowledged, std::int32_t heroId)
     {
         GameStateReport report;
@@ -107,10 +127,8 @@ TEST_F(ServerGameStateUpdateTest, AnAcknowledgementIsAnsweredToItsSenderAlone)
 {
     Start();
     link->Client(1).SendReport(Report(0, 1));
-    ASSERT_TRUE(link->Pump(session, [&] { return Parts(link->Client(1)).size() == 4; }));
-    const std::vector<ReadPart> parts = Parts(link->Client(1));
-    EXPECT_EQ(parts[2].frame.sequence, 1u);
-    EXPECT_EQ(parts[2].frame.kind, Kind("FLAG_DELTA_UPDATE"));
+    ASSERT_TRUE(link->Pump(session, [&] { return HasSnapshot(link->Client(1), 1); }));
+    EXPECT_EQ(FirstPart(link->Client(1), 1).frame.kind, Kind("FLAG_DELTA_UPDATE"));
     link->Settle(session);
     EXPECT_EQ(Parts(link->Client(0)).size(), 2u);
 }
@@ -129,14 +147,15 @@ TEST_F(ServerGameStateUpdateTest, ThePlayersOwnHeroTakesItsReport)
 {
     Start();
     link->Client(0).SendReport(Report(0, 0));
-    ASSERT_TRUE(link->Pump(session, [&] { return Parts(link->Client(0)).size() == 4; }));
+    ASSERT_TRUE(link->Pump(session, [&] { return HasSnapshot(link->Client(0), 1); }));
     EXPECT_EQ(hero0->GetPositionX(), 7.5f);
     EXPECT_EQ(hero0->GetPositionZ(), -3.0f);
     EXPECT_FLOAT_EQ(hero0->GetRenderNode()->GetTransform().GetLook().z, -1.0f);
     EXPECT_EQ(hero0->GetAnimation(), 1);
     // The snapshot answering it already says so.
-    const ReadPart answer = Parts(link->Client(0))[2];
-    ASSERT_EQ(answer.heroes.size(), 2u);
+    const ReadPart answer = FirstPart(link->Client(0), 1);
+    ASSERT_EQ(answer.heroes.size(), 1u) << "the other hero did not change";
+    EXPECT_EQ(answer.heroes[0].GetObjectId(), 0);
     EXPECT_EQ(answer.heroes[0].GetPositionX(), 27.5f);
 }
 
@@ -165,7 +184,6 @@ const RefusedCase kRefusedCases[] = {
 TEST_F(ServerGameStateUpdateTest, ReportsNoHonestClientSendsAreNotTaken)
 {
     Start();
-    std::size_t expected = 2;
     std::int32_t acknowledged = 0;
     for (const RefusedCase& c : kRefusedCases) {
         GameStateReport report = Report(acknowledged++, c.heroId);
@@ -174,8 +192,8 @@ TEST_F(ServerGameStateUpdateTest, ReportsNoHonestClientSendsAreNotTaken)
         report.facingZ = c.facingZ;
         report.animation = c.animation;
         link->Client(0).SendReport(report);
-        expected += 2;
-        ASSERT_TRUE(link->Pump(session, [&] { return Parts(link->Client(0)).size() == expected; })) << c.name;
+        const auto answer = static_cast<std::uint32_t>(acknowledged);
+        ASSERT_TRUE(link->Pump(session, [&] { return HasSnapshot(link->Client(0), answer); })) << c.name;
         for (const HeroUnit* hero : {hero0, hero1}) {
             EXPECT_EQ(std::fabs(hero->GetPositionX()), 20.0f) << c.name;
             EXPECT_FLOAT_EQ(hero->GetRenderNode()->GetTransform().GetLook().z, 1.0f) << c.name;
@@ -191,7 +209,7 @@ TEST_F(ServerGameStateUpdateTest, AHeroWithNoAnimationYetMayReportSo)
     GameStateReport report = Report(0, 0);
     report.animation = Enum("NO_ANIMATION");
     link->Client(0).SendReport(report);
-    ASSERT_TRUE(link->Pump(session, [&] { return Parts(link->Client(0)).size() == 4; }));
+    ASSERT_TRUE(link->Pump(session, [&] { return HasSnapshot(link->Client(0), 1); }));
     EXPECT_EQ(hero0->GetPositionX(), 7.5f);
 }
 

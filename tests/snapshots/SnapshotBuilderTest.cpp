@@ -92,7 +92,9 @@ TEST_F(SnapshotBuilderTest, RecordsCarryTypeOwnerAndAPowerCellsCount)
     EXPECT_EQ(objects[1].GetPacked() >> 24, 3u);
 }
 
-TEST_F(SnapshotBuilderTest, TheNewestAcknowledgedGivesPlainDifferencesOfAnUnchangedWorld)
+// A difference records only what changed: an unchanged world gives one part with no record, which
+// still goes out (the client answers it).
+TEST_F(SnapshotBuilderTest, TheNewestAcknowledgedOfAnUnchangedWorldGivesAnEmptyDifference)
 {
     Populate(4);
     Answer(-1);
@@ -100,14 +102,33 @@ TEST_F(SnapshotBuilderTest, TheNewestAcknowledgedGivesPlainDifferencesOfAnUnchan
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].frame.kind, Kind("FLAG_DELTA_UPDATE"));
     EXPECT_EQ(parts[0].frame.sequence, 1u);
-    ASSERT_EQ(parts[0].objects.size(), 4u);
-    for (const ObjectState& record : parts[0].objects) {
-        // Absolute fields are the base's: the first snapshot's create flag.
-        EXPECT_EQ(record.GetRecordFlag(), Flag("FLAG_CREATE_UNIT"));
-        EXPECT_EQ(record.GetHealth(), 0);
-        EXPECT_EQ(record.GetPositionX(), 0.0f);
-        EXPECT_EQ(record.GetAnimation(), 0);
-    }
+    EXPECT_EQ(parts[0].heroCount, 0);
+    EXPECT_EQ(parts[0].objectCount, 0);
+}
+
+TEST_F(SnapshotBuilderTest, ADifferenceCarriesWhatMovedAndWhatChangedHandsStandingStill)
+{
+    Populate(3);
+    Answer(-1);
+    World().AccessObject(2)->SetNodePosition(Vector3(0.5f, 0, 5));
+    World().AccessObject(3)->SetPlayerID(0);
+    World().AccessObject(4)->SetCanAct(false);
+    static_cast<HeroUnit*>(World().AccessObject(1))->SetEnergy(12.5f);
+    const std::vector<ReadPart> parts = Answer(0);
+    ASSERT_EQ(parts.size(), 1u);
+    ASSERT_EQ(parts[0].objects.size(), 3u);
+    const ObjectState& moved = parts[0].objects[0];
+    EXPECT_EQ(moved.GetObjectId(), 2);
+    EXPECT_EQ(moved.GetPositionX(), 0.5f);
+    const ObjectState& captured = parts[0].objects[1];
+    EXPECT_EQ(captured.GetObjectId(), 3);
+    EXPECT_EQ(captured.GetPlayerId(), 0) << "the owner now, not the base's";
+    EXPECT_EQ(captured.GetRecordFlag(), Flag("NO_FLAG"));
+    EXPECT_TRUE(captured.ChangesNothing());
+    EXPECT_EQ(parts[0].objects[2].GetCanAct(), 0);
+    ASSERT_EQ(parts[0].heroes.size(), 1u);
+    EXPECT_EQ(parts[0].heroes[0].GetObjectId(), 1);
+    EXPECT_EQ(parts[0].heroes[0].GetEnergy(), 12.5f);
 }
 
 TEST_F(SnapshotBuilderTest, ADifferenceCreatesAndDestroysWhatCameAndWent)
@@ -117,13 +138,12 @@ TEST_F(SnapshotBuilderTest, ADifferenceCreatesAndDestroysWhatCameAndWent)
     World().RemoveObject(2);
     AddUnit("CLASS_MELEE_UNIT", 1, Vector3(9, 0, 9), 10);
     const std::vector<ObjectState> objects = Objects(Answer(0));
-    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_EQ(objects.size(), 2u) << "unit 3 did not change";
     EXPECT_EQ(objects[0].GetObjectId(), 2);
     EXPECT_EQ(objects[0].GetRecordFlag(), Flag("FLAG_DESTROY_UNIT"));
-    EXPECT_EQ(objects[1].GetObjectId(), 3);
-    EXPECT_EQ(objects[2].GetObjectId(), 10);
-    EXPECT_EQ(objects[2].GetRecordFlag(), Flag("FLAG_CREATE_UNIT"));
-    EXPECT_EQ(objects[2].GetPositionX(), 9.0f);
+    EXPECT_EQ(objects[1].GetObjectId(), 10);
+    EXPECT_EQ(objects[1].GetRecordFlag(), Flag("FLAG_CREATE_UNIT"));
+    EXPECT_EQ(objects[1].GetPositionX(), 9.0f);
 }
 
 // Which acknowledgement, with the ring holding sequences 0..24 (its oldest 5), gets what.
@@ -147,7 +167,7 @@ const AckCase kAckCases[] = {
 
 TEST_F(SnapshotBuilderTest, EachAcknowledgementGetsTheSnapshotTheRingCanAnswer)
 {
-    Populate(2);
+    Populate(4);
     for (const AckCase& c : kAckCases) {
         SnapshotBuilder fresh;
         for (int i = 0; i < 25; ++i)
@@ -158,7 +178,10 @@ TEST_F(SnapshotBuilderTest, EachAcknowledgementGetsTheSnapshotTheRingCanAnswer)
         ASSERT_EQ(parts.size(), 1u) << c.name;
         EXPECT_EQ(parts[0].frame.sequence, 25u) << c.name;
         EXPECT_EQ(parts[0].frame.kind, Kind(c.kind)) << c.name;
-        // A difference's records carry the flag of its base, itself a difference's snapshot.
+        // A full snapshot describes all four objects and both heroes; the difference of the
+        // unchanged world nothing.
+        const bool full = c.kind == std::string("FLAG_OVERWRITE_UPDATE");
+        EXPECT_EQ(parts[0].objects.size() + parts[0].heroes.size(), full ? 6u : 0u) << c.name;
         EXPECT_TRUE(EveryRecordFlagged(parts, Flag(c.flag))) << c.name;
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -556,6 +557,108 @@ TEST_F(SnapshotDiffTest, ADiffMayOverwriteEitherOfItsInputs)
     GameStateSnapshot alias = current;
     alias.Diff(alias, Snapshot(1, {0}, {2, 3}));
     EXPECT_TRUE(alias == expected);
+}
+
+// What the builder sends: a client that holds the base and applies the changes as a client does
+// (a difference added, a new record taken whole, a destroyed one forgotten) holds the current
+// snapshot, its absolute fields included, though unchanged records were left out.
+TEST_F(SnapshotDiffTest, AppliedChangesLeaveTheHolderOfTheBaseWithTheCurrentSnapshot)
+{
+    std::mt19937 random(2026);
+    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    for (int round = 0; round < 200; ++round) {
+        GameStateSnapshot base;
+        GameStateSnapshot current;
+        for (int id = 0; id < 30; ++id) {
+            const bool inBase = chance(80);
+            const bool inCurrent = chance(80);
+            HeroState was = Hero(id, 50, 10.0f, 1, 5);
+            HeroState now = was;
+            if (chance(30))
+                now.SetPositionX(was.GetPositionX() + 0.25f * static_cast<float>(random() % 9));
+            if (chance(20))
+                now.SetPacked(ObjectState::Pack(Flag("NO_FLAG"), 10, 1, 0));
+            if (chance(20))
+                now.SetCanAct(0);
+            if (chance(20))
+                now.SetEnergy(33.0f);
+            if (chance(20))
+                now.SetExperience(8);
+            if (inBase) {
+                base.AddHeroState(was);
+                base.AddObjectState(was);
+            }
+            if (inCurrent) {
+                current.AddHeroState(now);
+                current.AddObjectState(now);
+            }
+        }
+        GameStateSnapshot changes;
+        current.DiffChanges(changes, base);
+        std::map<int, HeroState> heroes;
+        std::map<int, ObjectState> objects;
+        for (const HeroState& record : base.GetHeroStates())
+            heroes[record.GetObjectId()] = record;
+        for (const ObjectState& record : base.GetObjectStates())
+            objects[record.GetObjectId()] = record;
+        auto apply = [this](auto& held, const auto& record) {
+            auto found = held.find(record.GetObjectId());
+            if (record.GetRecordFlag() == Flag("FLAG_DESTROY_UNIT"))
+                held.erase(record.GetObjectId());
+            else if (found == held.end())
+                held[record.GetObjectId()] = record;
+            else
+                found->second += record;
+        };
+        for (const HeroState& record : changes.GetHeroStates())
+            apply(heroes, record);
+        for (const ObjectState& record : changes.GetObjectStates())
+            apply(objects, record);
+        ASSERT_EQ(heroes.size(), current.GetHeroStates().size());
+        ASSERT_EQ(objects.size(), current.GetObjectStates().size());
+        for (const HeroState& expected : current.GetHeroStates()) {
+            const HeroState& held = heroes.at(expected.GetObjectId());
+            EXPECT_TRUE(held == expected || held.GetRecordFlag() == Flag("FLAG_CREATE_UNIT"));
+            EXPECT_EQ(held.GetPacked() >> 8 & 0xFFFFu, expected.GetPacked() >> 8 & 0xFFFFu);
+            EXPECT_EQ(held.GetCanAct(), expected.GetCanAct());
+            EXPECT_EQ(held.GetEnergy(), expected.GetEnergy());
+            EXPECT_EQ(held.GetExperience(), expected.GetExperience());
+        }
+        for (const ObjectState& expected : current.GetObjectStates()) {
+            const ObjectState& held = objects.at(expected.GetObjectId());
+            EXPECT_EQ(held.GetPositionX(), expected.GetPositionX());
+            EXPECT_EQ(held.GetPlayerId(), expected.GetPlayerId());
+            EXPECT_EQ(held.GetCanAct(), expected.GetCanAct());
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(SnapshotDiffTest, ChangesLeaveOutOnlyRecordsThatChangeNothing)
+{
+    const GameStateSnapshot base = Snapshot(1, {0, 1}, {2, 3, 4});
+    EXPECT_EQ(Snapshot(2, {0, 1}, {2, 3, 4}).GetRecordCount(), 5u);
+    GameStateSnapshot changes;
+    Snapshot(2, {0, 1}, {2, 3, 4}).DiffChanges(changes, base);
+    EXPECT_EQ(changes.GetRecordCount(), 0u);
+    EXPECT_EQ(changes.GetId(), 2);
+
+    GameStateSnapshot current = Snapshot(2, {0}, {2, 3, 5});
+    ObjectState notANumber = current.GetObjectStates()[1];
+    notANumber.SetSpeed(std::nanf(""));
+    GameStateSnapshot withNan;
+    withNan.SetId(2);
+    withNan.AddHeroState(current.GetHeroStates()[0]);
+    withNan.AddObjectState(current.GetObjectStates()[0]);
+    withNan.AddObjectState(notANumber);
+    withNan.AddObjectState(current.GetObjectStates()[2]);
+    withNan.DiffChanges(changes, base);
+    // Hero 1 and object 4 went, object 5 came, object 3's speed is no number; hero 0 and object 2 are as they were.
+    EXPECT_EQ(Ids(changes.GetHeroStates()), std::vector<int>({1}));
+    EXPECT_EQ(Kinds(changes.GetHeroStates()), "x");
+    EXPECT_EQ(Ids(changes.GetObjectStates()), std::vector<int>({3, 4, 5}));
+    EXPECT_EQ(Kinds(changes.GetObjectStates()), "dxc");
 }
 
 TEST_F(SnapshotDiffTest, SnapshotsCompareBySequenceAndEveryRecord)

@@ -1,7 +1,8 @@
 // An authoritative world and a client's world in one process, joined by the real snapshot builder
 // and the real client update through packets on loopback, agree after every tick of a scripted
 // skirmish: melee units fight and die, the dead leave power cells, a reinforcement arrives, a
-// hero collects a cell, and the client's own hero walks about and reports where it is.
+// hero collects a cell, an energy node changes hands, and the client's own hero walks about and
+// reports where it is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,7 +250,7 @@ TEST_F(TwoWorldsTest, TheClientsWorldFollowsTheAuthorityTickByTick)
     const int theirHero = Spawn("ZOMBIE_KAI", 1, Vector3(80, 0, 80));
     Spawn("ROBOT_BASE", 0, Vector3(-60, 0, 0));
     Spawn("ZOMBIE_BASE", 1, Vector3(60, 0, 0));
-    Spawn("ENERGY_NODE", -1, Vector3(0, 0, 45));
+    const int node = Spawn("ENERGY_NODE", -1, Vector3(0, 0, 45));
     for (float z : {0.0f, 4.0f}) {
         Spawn("ROBOT_SCRAPPER", 0, Vector3(-6, 0, z), 60);
         Spawn("ZOMBIE_BRAWLER", 1, Vector3(6, 0, z), 50);
@@ -289,6 +290,9 @@ TEST_F(TwoWorldsTest, TheClientsWorldFollowsTheAuthorityTickByTick)
             cell = World().SpawnPowerCell(2, 80.0f, 0.0f, 70.0f, -1, -1);
         if (tick == 240)
             World().AccessObject(theirHero)->SetNodePosition(Vector3(80, 0, 71));
+        // A capture changes the owner of something that does not move: it shows at once.
+        if (tick == 300)
+            World().AccessObject(node)->SetPlayerID(0);
         AuthorityTick();
 
         std::vector<const char*> inputs;
