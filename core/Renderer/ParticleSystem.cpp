@@ -3,132 +3,34 @@
 #include "core/LuaEnv.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleRandom.h"
+#include "core/ScriptKeys.h"
 #include "core/Singleton.h"
 
-#include <lua.hpp>
-#include <luabind/luabind.hpp>
-#include <luabind/object.hpp>
-
 #include <algorithm>
-#include <boost/optional.hpp>
 
 #include <climits>
 #include <cmath>
 
 namespace tessel {
 
-// Walks the PS_ keys of a definition script in their reading order, either reading each global into its
-// field (noting the keys that are missing or of another type) or collecting the names to clear them.
-class ParticleScriptKeys {
-public:
-    explicit ParticleScriptKeys(bool read) : m_read(read), m_lua(Singleton<LuaEnv>::Instance()) {}
-
-    template <class T>
-    void Key(const char* name, T& field, const char* typeName)
-    {
-        if (!m_read) {
-            m_clearing += name;
-            m_clearing += " = nil\n";
-            return;
-        }
-        if (!ReadGlobal(name, field))
-            m_problems += std::string(m_problems.empty() ? "" : ", ") + name + " (" + typeName + ")";
-    }
-    void Key(const char* name, float& field) { Key(name, field, "a number"); }
-    void Key(const char* name, int& field) { Key(name, field, "a number"); }
-    void Key(const char* name, bool& field) { Key(name, field, "true or false"); }
-    void Key(const char* name, std::string& field) { Key(name, field, "a string"); }
-    void Key(const char* name, math::Vector3& field) { Key(name, field, "a Vector3"); }
-    void Key(const char* name, ColorRGBA& field) { Key(name, field, "a ColorRGBA"); }
-
-    // Lua text that sets every visited key to nil.
-    const std::string& ClearingScript() const { return m_clearing; }
-    // The keys that could not be read, with the type each needs; empty when all were read.
-    const std::string& Problems() const { return m_problems; }
-
-private:
-    // Each reads the global on top of the stack into the field when it is of the field's type.
-    static bool Take(lua_State* state, float& field)
-    {
-        if (lua_type(state, -1) != LUA_TNUMBER)
-            return false;
-        field = static_cast<float>(lua_tonumber(state, -1));
-        return true;
-    }
-    static bool Take(lua_State* state, int& field)
-    {
-        if (lua_type(state, -1) != LUA_TNUMBER)
-            return false;
-        // Truncated toward zero and held to the int range; NaN is no number of an effect.
-        const lua_Number value = lua_tonumber(state, -1);
-        if (std::isnan(value))
-            return false;
-        field = value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(value);
-        return true;
-    }
-    static bool Take(lua_State* state, bool& field)
-    {
-        if (lua_type(state, -1) != LUA_TBOOLEAN)
-            return false;
-        field = lua_toboolean(state, -1) != 0;
-        return true;
-    }
-    static bool Take(lua_State* state, std::string& field)
-    {
-        if (lua_type(state, -1) != LUA_TSTRING)
-            return false;
-        field = lua_tostring(state, -1);
-        return true;
-    }
-    // The script classes ("Vector3", "ColorRGBA") go through the binding's cast.
-    template <class T>
-    static bool Take(lua_State* state, T& field)
-    {
-        luabind::object value(luabind::from_stack(state, -1));
-        boost::optional<T> cast = luabind::object_cast_nothrow<T>(value);
-        if (!cast)
-            return false;
-        field = *cast;
-        return true;
-    }
-
-    template <class T>
-    bool ReadGlobal(const char* name, T& field)
-    {
-        lua_State* state = m_lua.GetState();
-        if (state == nullptr)
-            return false;
-        const int top = lua_gettop(state);
-        m_lua.PushGlobal(name);
-        const bool read = Take(state, field);
-        lua_settop(state, top);
-        return read;
-    }
-
-    bool m_read;
-    LuaEnv& m_lua;
-    std::string m_clearing;
-    std::string m_problems;
-};
-
 bool ParticleSystem::ReadFromLua(const std::string& path, std::string& problems)
 {
     LuaEnv& lua = Singleton<LuaEnv>::Instance();
-    ParticleScriptKeys clear(false);
+    ScriptKeys clear(false);
     VisitKeys(clear);
     lua.DoString(clear.ClearingScript());
     if (lua.DoFile(path) != 0) {
         problems = "the script did not run";
         return false;
     }
-    ParticleScriptKeys read(true);
+    ScriptKeys read(true);
     VisitKeys(read);
     ComputeAtlasUV();
     problems = read.Problems().empty() ? std::string() : "missing or mistyped: " + read.Problems();
     return problems.empty();
 }
 
-void ParticleSystem::VisitKeys(ParticleScriptKeys& keys)
+void ParticleSystem::VisitKeys(ScriptKeys& keys)
 {
     keys.Key("PS_emitSpawnMin", spawnMin);
     keys.Key("PS_emitSpawnMax", spawnMax);

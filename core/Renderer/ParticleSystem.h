@@ -12,7 +12,7 @@
 namespace tessel {
 
 class ParticleEmitter;
-class ParticleScriptKeys;
+class ScriptKeys;
 
 class ParticleSystem {
 public:
@@ -76,7 +76,7 @@ public:
 
 private:
     // Visits every key in the order the script is read.
-    void VisitKeys(ParticleScriptKeys& keys);
+    void VisitKeys(ScriptKeys& keys);
 };
 
 }  // namespace tessel

@@ -1,0 +1,23 @@
+-- An energy node: the crystal on a rocky pedestal that channelers draw from and both sides fight over.
+objectName = "EnergyNode"
+resourceType = 2 -- static mesh
+objectType = 7
+unitEditorVersion = 1.0
+isCollidable = true
+isMovable = false
+isClamped = true
+resourceName1 = "energy_node.x"
+resourceName2 = "[Not Set]"
+resourceName3 = "[Not Set]"
+shaderFileName = "[Not Set]"
+luaFileName = "structureMaterial.lua"
+ambient = Vector4(0.4, 0.4, 0.42, 1.0)
+diffuse = Vector4(1.0, 1.0, 1.0, 1.0)
+specular = Vector4(0.1, 0.1, 0.1, 1.0)
+specularPower = 16.0
+texture1 = "mesh_palette.dds"
+texture2 = "[Not Set]"
+texture3 = "[Not Set]"
+capsuleP0 = Vector3(0.0, 0.0, 0.0)
+capsuleP1 = Vector3(0.0, 3.1, 0.0)
+capsuleR = 1.5

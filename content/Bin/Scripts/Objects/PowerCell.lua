@@ -1,0 +1,23 @@
+-- A power cell: the battery of light a fallen unit leaves for the heroes to pick up.
+objectName = "PowerCell"
+resourceType = 2 -- static mesh
+objectType = 6
+unitEditorVersion = 1.0
+isCollidable = false
+isMovable = false
+isClamped = true
+resourceName1 = "power_cell.x"
+resourceName2 = "[Not Set]"
+resourceName3 = "[Not Set]"
+shaderFileName = "[Not Set]"
+luaFileName = "structureMaterial.lua"
+ambient = Vector4(0.4, 0.4, 0.42, 1.0)
+diffuse = Vector4(1.0, 1.0, 1.0, 1.0)
+specular = Vector4(0.1, 0.1, 0.1, 1.0)
+specularPower = 16.0
+texture1 = "mesh_palette.dds"
+texture2 = "[Not Set]"
+texture3 = "[Not Set]"
+capsuleP0 = Vector3(0.0, 0.0, 0.0)
+capsuleP1 = Vector3(0.0, 0.8, 0.0)
+capsuleR = 0.5

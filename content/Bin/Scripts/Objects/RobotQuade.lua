@@ -1,0 +1,23 @@
+-- Quade, the robots' hero: a tall walker with a glowing visor.
+objectName = "RobotQuade"
+resourceType = 3 -- skinned mesh
+objectType = 0
+unitEditorVersion = 1.0
+isCollidable = true
+isMovable = true
+isClamped = true
+resourceName1 = "robot_quade.x"
+resourceName2 = "[Not Set]"
+resourceName3 = "[Not Set]"
+shaderFileName = "[Not Set]"
+luaFileName = "unitMaterial.lua"
+ambient = Vector4(0.4, 0.4, 0.42, 1.0)
+diffuse = Vector4(1.0, 1.0, 1.0, 1.0)
+specular = Vector4(0.1, 0.1, 0.1, 1.0)
+specularPower = 16.0
+texture1 = "mesh_palette.dds"
+texture2 = "[Not Set]"
+texture3 = "[Not Set]"
+capsuleP0 = Vector3(0.0, 0.0, 0.0)
+capsuleP1 = Vector3(0.0, 3.4, 0.0)
+capsuleR = 1.0
