@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -35,6 +37,26 @@ Integer TruncateToward0(lua_Number value)
     if (value <= static_cast<lua_Number>(lowest))
         return lowest;
     return static_cast<Integer>(value);
+}
+
+// The string values of the table at the stack index, in the order lua_next visits them; other values are passed
+// over. The stack is left as it was.
+inline std::vector<std::string> StringsOfTable(lua_State* state, int table)
+{
+    std::vector<std::string> strings;
+    if (!lua_istable(state, table))
+        return strings;
+    table = lua_absindex(state, table);
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        if (lua_type(state, -1) == LUA_TSTRING) {
+            size_t length = 0;
+            const char* text = lua_tolstring(state, -1, &length);
+            strings.emplace_back(text, length);
+        }
+        lua_pop(state, 1);
+    }
+    return strings;
 }
 
 }  // namespace tessel

@@ -94,6 +94,7 @@ DrawCallback DefaultDrawCallback(int kind)
     case RenderNode::kStaticMesh: return &DrawStaticMeshNode;
     case RenderNode::kSkinnedMesh: return &DrawSkinnedMeshNode;
     case RenderNode::kTerrain: return &DrawTerrainNode;
+    case RenderNode::kSky: return &DrawSkyNode;
     default: return nullptr;
     }
 }

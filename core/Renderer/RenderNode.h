@@ -8,6 +8,7 @@ namespace tessel {
 class ModelNode;
 class Renderer;
 class ShaderEffect;
+class SkyNode;
 class SpriteNode;
 class TerrainNode;
 
@@ -37,10 +38,12 @@ public:
     ~RenderNode() override = default;
 
     RenderNode* AsRenderNode() override { return this; }
-    // The node as a sprite, a mesh node or a ground node, or null: a draw callback draws only the node it knows.
+    // The node as a sprite, a mesh node, a ground node or a sky node, or null: a draw callback draws only the node
+    // it knows.
     virtual SpriteNode* AsSpriteNode() { return nullptr; }
     virtual ModelNode* AsModelNode() { return nullptr; }
     virtual TerrainNode* AsTerrainNode() { return nullptr; }
+    virtual SkyNode* AsSkyNode() { return nullptr; }
 
     // Calls the draw callback with the renderer and the node; a node without one draws nothing.
     virtual void Render(Renderer* renderer);

@@ -120,18 +120,9 @@ void RenderNodeFactory::ReadCategory(const char* table, const char* field, std::
         StackGuard guard(state);
         if (!lua.PushGlobal(table) || !lua_istable(state, -1))
             return;
-        if (field != nullptr) {
+        if (field != nullptr)
             lua_getfield(state, -1, field);
-            if (!lua_istable(state, -1))
-                return;
-        }
-        const int list = lua_gettop(state);
-        lua_pushnil(state);
-        while (lua_next(state, list) != 0) {
-            if (lua_type(state, -1) == LUA_TSTRING)
-                files.emplace_back(lua_tostring(state, -1));
-            lua_pop(state, 1);
-        }
+        files = StringsOfTable(state, -1);
     }
     // The type scripts run with the stack as it was: none of them sees the walk's values.
     for (const std::string& file : files) {

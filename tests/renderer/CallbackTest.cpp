@@ -116,11 +116,11 @@ TEST_F(CallbackTest, KindsWithoutTheirDrawablesHaveNoDefaultCallback)
 {
     const int none[] = {tessel::RenderNode::kTintedMesh, tessel::RenderNode::kPlain, tessel::RenderNode::kUnused,
                         tessel::RenderNode::kScreenSprite, tessel::RenderNode::kBillboard,
-                        tessel::RenderNode::kStaticMeshArray, tessel::RenderNode::kSkinnedMeshArray,
-                        tessel::RenderNode::kSky};
+                        tessel::RenderNode::kStaticMeshArray, tessel::RenderNode::kSkinnedMeshArray};
     for (int kind : none)
         EXPECT_EQ(tessel::DefaultDrawCallback(kind), nullptr) << kind;
     EXPECT_EQ(tessel::DefaultDrawCallback(tessel::RenderNode::kTerrain), &tessel::DrawTerrainNode);
+    EXPECT_EQ(tessel::DefaultDrawCallback(tessel::RenderNode::kSky), &tessel::DrawSkyNode);
 }
 
 }  // namespace
