@@ -80,7 +80,7 @@ TEST_F(ContentCatalogueTest, EveryFactionAndClassGetsTheMeshEffectFlagsAndCapsul
         // A skinned mesh is a copy of its own per node, named after the file with the copy's number.
         EXPECT_EQ(mesh->GetName().rfind(std::string("../../media/") + e.mesh, 0), 0u) << mesh->GetName();
         ASSERT_NE(model->effect, nullptr);
-        EXPECT_EQ(model->effect->GetName(), e.skinned ? "unitMaterial" : "structureMaterial");
+        EXPECT_EQ(model->effect->GetName(), e.skinned ? "skinnedMaterial" : "structureMaterial");
         EXPECT_FALSE(model->effect->IsStandIn());
         EXPECT_NE(model->effect->GetMaterialTexture(0), nullptr) << "the meshes' palette";
         EXPECT_TRUE(model->usesSceneAtmosphere);

@@ -6,11 +6,10 @@
 // list of the test's own, so a test may add levels (LevelsTest::AddLevel) without touching what others read.
 #include "renderer/RendererFixture.h"
 
-#include "core/Bindings/EngineBindings.h"
 #include "core/LuaEnv.h"
 #include "core/Renderer/RenderNodeFactory.h"
-#include "core/ScriptLoader.h"
 #include "core/Singleton.h"
+#include "support/ContentMaterials.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +39,11 @@ protected:
         RendererTest::SetUp();
         ASSERT_EQ(chdir(PrivateClientFolder().c_str()), 0);
         Lua().Close();  // a fresh state for each test, with the engine's classes bound once
-        tessel::RegisterEngineLuaBindings();
-        ASSERT_EQ(Lua().DoFile("../Scripts/Enumerations.lua"), 0);
-        tessel::ScriptLoader loader;
         ::testing::internal::CaptureStderr();
-        const bool materials = loader.LoadConfig("../../Shaders/configMaterialScripts.lua");
+        const bool materials = testsupport::LoadContentMaterials();
         const std::string errors = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(materials) << errors;
+        ASSERT_EQ(Lua().DoFile("../Scripts/Enumerations.lua"), 0);
         scratch = PrivateTree() / "scratch";
         fs::remove_all(scratch);
         fs::create_directories(scratch);

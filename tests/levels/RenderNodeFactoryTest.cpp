@@ -60,7 +60,7 @@ protected:
     {
         LevelsTest::SetUp();
         WriteScratch("_objectTypes.dat", kTypeNames);
-        WriteScratch("RobotHero.lua", TypeScript("RobotHero", 3, 0, "", "robot_quade.x", "unitMaterial.lua"));
+        WriteScratch("RobotHero.lua", TypeScript("RobotHero", 3, 0, "", "robot_quade.x", "skinnedMaterial.lua"));
         WriteScratch("RobotMelee.lua", TypeScript("RobotMelee", 3, 1));
         WriteScratch("ZombieHero.lua", TypeScript("ZombieHero", 3, 0));
         WriteScratch("ZombieMelee.lua", TypeScript("ZombieMelee", 3, 1));
@@ -168,7 +168,7 @@ TEST_F(RenderNodeFactoryTest, AModelNodeTakesTheTypesMeshEffectFlagsAndCapsule)
     EXPECT_EQ(hero->animatedMesh->GetName().rfind("../../media/robot_quade.x", 0), 0u) << hero->animatedMesh->GetName();
     EXPECT_EQ(hero->staticMesh, nullptr);
     ASSERT_NE(hero->effect, nullptr);
-    EXPECT_EQ(hero->effect->GetName(), "unitMaterial");
+    EXPECT_EQ(hero->effect->GetName(), "skinnedMaterial");
     EXPECT_TRUE(hero->usesSceneAtmosphere);
     EXPECT_TRUE(hero->collidable);
     EXPECT_FALSE(hero->movable);
