@@ -1,7 +1,7 @@
-// Every test of this program runs on an X server of its own: the xdotool tests move the pointer, which a
-// program holding the shared display's pointer (a client in exclusive mouse mode) would take from them, and
-// nothing here may move the pointer of the tests that share that display. Windows open on DISPLAY as SDL finds
-// it when they are made; each test closes its windows, so the server can stop once the tests are done.
+// Every test of a program that links this file runs on an X server of its own: xdotool tests move the pointer,
+// which a program holding the shared display's pointer (a client in exclusive mouse mode) would take from them,
+// and nothing here may move the pointer of the tests that share that display. Windows open on DISPLAY as SDL
+// finds it when they are made; each test closes its windows, so the server can stop once the tests are done.
 #include "e2e/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
