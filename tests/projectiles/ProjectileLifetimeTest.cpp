@@ -9,6 +9,7 @@
 #include "gravelmarch/Game/BaseUnit.h"
 #include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Game/Projectile.h"
+#include "gravelmarch/Game/ProjectileSpellEMP.h"
 #include "gravelmarch/Game/ProjectileSpellMeteor.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,53 @@ TEST_F(ProjectileLifetimeTest, AnEmitterThatEndedIsNeverTouchedAgainOnceThePoolH
     for (tessel::ParticleEmitter* e : spawned)
         if (!particles->IsStandIn(e))
             e->Retire();
+}
+
+TEST_F(ProjectileLifetimeTest, WithThePoolExhaustedEveryProjectileIsSpentAtItsFirstUpdateWithoutEffect)
+{
+    // The pool's stand-in is dead and has a ground hit recorded: a meteor must not take it for an impact.
+    const int near = AddUnit("CLASS_MELEE_UNIT", 1, Vector3(0, 0, 0))->GetObjectID();
+    const int shooter = AddUnit("CLASS_RANGED_UNIT", 0, Vector3(3, 0, 0))->GetObjectID();
+    tessel::ParticleSystemManager* particles = World().GetParticleSystemManager();
+    std::vector<tessel::ParticleEmitter*> filling;
+    for (int i = 0; i <= tessel::ParticleSystemManager::kEmitterCapacity; ++i) {
+        tessel::ParticleEmitter* e = World().SpawnEmitter(0, Vector3(0, 50, 0), Vector3());
+        if (particles->IsStandIn(e))
+            break;
+        filling.push_back(e);
+    }
+    ProjectileSpellMeteor meteor(Vector3(0, 1, 0), Vector3(0, -1, 0));
+    Projectile* shot = World().AddProjectile(14, Vector3(3, 2, 0), Vector3(-1, 0, 0), shooter, -1);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_TRUE(particles->IsStandIn(meteor.GetEmitter()));
+    meteor.Update(kTick);
+    EXPECT_FALSE(meteor.IsAlive());
+    EXPECT_TRUE(meteor.IsFalling()) << "no impact";
+    Step(kTick);
+    EXPECT_TRUE(Projectiles().empty());
+    EXPECT_TRUE(PostedDamages().empty());
+    EXPECT_TRUE(World().ObjectExists(near));
+    for (tessel::ParticleEmitter* e : filling)
+        e->Retire();
+}
+
+TEST_F(ProjectileLifetimeTest, AWorldWithoutParticlesGivesNoBodyAndTheProjectileIsSpent)
+{
+    tessel::ParticleSystemManager* particles = World().GetParticleSystemManager();
+    World().SetParticleSystemManager(nullptr);
+    {
+        ProjectileSpellEMP pulse(Vector3(0, 4, 0), Vector3(20, 0, 0), -1);
+        EXPECT_EQ(pulse.GetEmitter(), nullptr);
+        pulse.Update(kTick);
+        EXPECT_FALSE(pulse.IsAlive());
+        Projectile* shot = World().AddProjectile(9, Vector3(0, 2, 0), Vector3(1, 0, 0), -1, -1);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->GetPosition(), Vector3(0, 2, 0));
+        EXPECT_EQ(shot->GetVelocity(), Vector3());
+        World().Update(kTick);
+        EXPECT_TRUE(Projectiles().empty());
+    }
+    World().SetParticleSystemManager(particles);
 }
 
 TEST_F(ProjectileLifetimeTest, AScriptThatKeptAProjectileGetsAnErrorOnceItIsGone)
