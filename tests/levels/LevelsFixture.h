@@ -1,9 +1,8 @@
 #pragma once
-// A null-device renderer in a run tree of the test process's own, with the engine's classes bound and the
-// enumerations and material scripts loaded: what the render-node factory and the level environment need to make
-// nodes and levels as the programs do. The tree's shared scripts and shaders are links to the staged ones; its
-// media folder links every staged entry but the levels, whose folder holds links to the staged levels and a level
-// list of the test's own, so a test may add levels (LevelsTest::AddLevel) without touching what others read.
+// A null-device renderer in a level run tree of the test process's own (LevelRunTree.h), with the engine's classes
+// bound and the enumerations and material scripts loaded: what the render-node factory and the level environment
+// need to make nodes and levels as the programs do. A test may add levels (AddLevel) and scratch files.
+#include "LevelRunTree.h"
 #include "renderer/RendererFixture.h"
 
 #include "core/LuaEnv.h"
@@ -24,13 +23,6 @@
 namespace levelstest {
 
 namespace fs = std::filesystem;
-
-// The game's own levels, as the content's level list names them.
-inline const std::vector<std::string>& ContentLevels()
-{
-    static const std::vector<std::string> levels = {"AshenCrossing.lua", "RustmireDelta.lua"};
-    return levels;
-}
 
 class LevelsTest : public renderertest::RendererTest {
 protected:
@@ -63,37 +55,15 @@ protected:
     static tessel::LuaEnv& Lua() { return tessel::Singleton<tessel::LuaEnv>::Instance(); }
     static tessel::RenderNodeFactory& Factory() { return tessel::Singleton<tessel::RenderNodeFactory>::Instance(); }
 
-    static fs::path PrivateTree() { return fs::path(GM_BINARY_DIR) / "levels-test" / std::to_string(getpid()); }
-    static fs::path LevelsFolder() { return PrivateTree() / "Media" / "Levels"; }
-
-    // This process's run tree, made on first use; Bin/Client to work in.
-    static std::string PrivateClientFolder()
+    static const LevelRunTree& Tree()
     {
-        const fs::path tree = PrivateTree(), run = GM_RUN_DIR;
-        fs::create_directories(tree / "Bin" / "Client");
-        LinkOnce(run / "Bin" / "Scripts", tree / "Bin" / "Scripts");
-        LinkOnce(run / "Shaders", tree / "Shaders");
-        fs::create_directories(LevelsFolder());
-        for (const auto& entry : fs::directory_iterator(run / "Media"))
-            if (entry.path().filename() != "Levels")
-                LinkOnce(entry.path(), tree / "Media" / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(run / "Media" / "Levels"))
-            if (entry.path().filename() != "LevelList.lua")
-                LinkOnce(entry.path(), LevelsFolder() / entry.path().filename());
-        return (tree / "Bin" / "Client").string();
+        static const LevelRunTree tree("levels-test");
+        return tree;
     }
-
-    // The level list: the game's levels and the named ones.
-    static void WriteLevelList(const std::vector<std::string>& more)
-    {
-        std::ofstream list(LevelsFolder() / "LevelList.lua");
-        list << "levelList = {\n";
-        for (const std::string& level : ContentLevels())
-            list << "    \"" << level << "\",\n";
-        for (const std::string& level : more)
-            list << "    \"" << level << "\",\n";
-        list << "}\n";
-    }
+    static fs::path PrivateTree() { return Tree().Root(); }
+    static fs::path LevelsFolder() { return Tree().LevelsFolder(); }
+    static std::string PrivateClientFolder() { return Tree().ClientFolder(); }
+    static void WriteLevelList(const std::vector<std::string>& more) { Tree().WriteLevelList(more); }
 
     // Writes a level file into the levels folder; it is removed when the test ends.
     void AddLevel(const std::string& name, const std::string& text)
@@ -116,12 +86,6 @@ protected:
     fs::path scratch;
     std::vector<std::string> added;
 
-private:
-    static void LinkOnce(const fs::path& target, const fs::path& link)
-    {
-        if (!fs::exists(fs::symlink_status(link)))
-            fs::create_symlink(target, link);
-    }
 };
 
 // What a call printed on standard output.
