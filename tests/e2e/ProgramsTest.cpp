@@ -2,6 +2,7 @@
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
 #include "XDisplay.h"
+#include "support/ClientRunTree.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,13 @@ TEST(ServerProcess, QuitsOnInterrupt) {
     EXPECT_EQ(server.WaitForExit(kQuitLimit), std::optional<int>(0));
 }
 
+// The client in its 800 x 600 window, straight into the main menu, from a run tree of the test's own.
+struct WindowedMenuTree : testsupport::ClientRunTree {
+    WindowedMenuTree() : ClientRunTree("e2e-windowed-menu") {
+        AppendToConfig("startFullscreen = false\ninitialGameState = 1");
+    }
+};
+
 class ClientWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,8 +67,9 @@ protected:
         ASSERT_NE(window.id, 0u) << "no window titled \"Gravelmarch Client\" appeared";
     }
 
+    WindowedMenuTree tree;
     e2e::XDisplay x;
-    ChildProcess client{ProgramPath("Client"), {"SDL_VIDEODRIVER"}};
+    ChildProcess client{tree.ClientProgram(), {"SDL_VIDEODRIVER"}, {"ALSOFT_DRIVERS=null"}};
     e2e::WindowInfo window;
 };
 
@@ -71,7 +80,7 @@ TEST_F(ClientWindow, HasAn800By600ClientArea) {
     EXPECT_EQ(client.WaitForExit(kStartLimit), std::optional<int>(0));
 }
 
-TEST_F(ClientWindow, EscapeQuits) {
+TEST_F(ClientWindow, EscapeInTheMainMenuQuits) {
     // Only the press: the client may be gone before a release could be delivered.
     const std::string command = "xdotool keydown --window " + std::to_string(window.id) + " Escape 2>/dev/null";
     std::system(command.c_str());
@@ -88,12 +97,15 @@ TEST_F(ClientWindow, ClosingTheWindowQuits) {
 // the windows other tests drive on the shared display.
 class ClientOnItsOwnDisplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start";
+    void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start"; }
+
+    // Starts the program on the test's display and waits for its window.
+    void StartClient(const std::string& program) {
         x = std::make_unique<e2e::XDisplay>(display.Name());
         ASSERT_TRUE(x->IsOpen()) << "cannot open the test's display " << display.Name();
-        client = std::make_unique<ChildProcess>(ProgramPath("Client"), std::vector<std::string>{"SDL_VIDEODRIVER"},
-                                                std::vector<std::string>{"DISPLAY=" + display.Name()});
+        client = std::make_unique<ChildProcess>(program, std::vector<std::string>{"SDL_VIDEODRIVER"},
+                                                std::vector<std::string>{"DISPLAY=" + display.Name(),
+                                                                         "ALSOFT_DRIVERS=null"});
         ASSERT_TRUE(client->Started());
         window = x->WaitForWindow("Gravelmarch Client", client->Pid(), kStartLimit);
         ASSERT_NE(window.id, 0u) << "no window titled \"Gravelmarch Client\" appeared";
@@ -114,6 +126,7 @@ protected:
                      "/" + name + ".png' 2>/dev/null").c_str());
     }
 
+    WindowedMenuTree tree;
     e2e::PrivateDisplay display{kScreenWidth, kScreenHeight, kStartLimit};
     std::unique_ptr<e2e::XDisplay> x;
     std::unique_ptr<ChildProcess> client;
@@ -121,7 +134,17 @@ protected:
     static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 };
 
+TEST_F(ClientOnItsOwnDisplay, StartsFullScreenAsShipped) {
+    StartClient(ProgramPath("Client"));
+    EXPECT_TRUE(x->WaitForSize(window.id, kScreenWidth, kScreenHeight, kStartLimit)) << "not full screen";
+    std::this_thread::sleep_for(milliseconds(1500));  // the first splash picture fading in
+    Screenshot("full-screen");
+    x->RequestClose(window.id);
+    EXPECT_EQ(client->WaitForExit(kStartLimit), std::optional<int>(0));
+}
+
 TEST_F(ClientOnItsOwnDisplay, AltEnterSwitchesToFullScreenAndBackOncePerPress) {
+    StartClient(tree.ClientProgram());
     // Every press is held until the client has seen it: a press and release that both fall between two of its
     // frames are never seen held.
     Keys("keydown", "alt Return");

@@ -8,6 +8,7 @@
 #include "core/Renderer/SpriteTexture.h"
 #include "platform/input/scripted/ScriptedInputDevices.h"
 #include "platform/window/null/NullWindow.h"
+#include "support/NullDeviceApplication.h"
 
 namespace {
 
@@ -16,41 +17,16 @@ using renderertest::RunTreeFolder;
 
 constexpr int kEscape = 1, kEnter = 28, kLeftAlt = 56, kRightAlt = 184, kUp = 200;
 
-platform::MessageResult IgnoreMessages(platform::Window*, platform::MessageId, platform::WParam, platform::LParam)
-{
-    return 0;
-}
-
 // The layer with its window and renderer made by hand (Run would make them), so a test can run frames itself.
-class TestApplication : public tessel::DXApplication {
+class TestApplication : public testsupport::NullDeviceApplication<tessel::DXApplication> {
 public:
-    TestApplication() : DXApplication("Test", 0, 0, 320, 240, &kClear, false) {}
+    TestApplication() : NullDeviceApplication("Test", 0, 0, 320, 240, &kClear, false) {}
 
     void Open(std::unique_ptr<gfx::NullBackend> backend)
     {
-        auto made = std::make_unique<platform::NullWindow>();
-        platform::WindowDesc desc;
-        desc.width = width;
-        desc.height = height;
-        made->Create(desc, &IgnoreMessages);
-        window = std::move(made);
-        renderer = new tessel::DXRenderer(window.get(), width, height, false, std::move(backend));
+        NullDeviceApplication::Open(std::move(backend));
         renderer->GetDevice()->EnableDrawLog(true);
     }
-    void RunFrame(float seconds)
-    {
-        frameSeconds = seconds;
-        Frame();
-    }
-    bool QuitPosted()
-    {
-        platform::Message message;
-        while (window->PeekMessage(message))
-            if (message.id == platform::msg::kQuit)
-                return true;
-        return false;
-    }
-    tessel::DXRenderer& Renderer() { return *static_cast<tessel::DXRenderer*>(renderer); }
 
     static const tessel::ColorRGB kClear;
 };

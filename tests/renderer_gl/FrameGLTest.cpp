@@ -212,6 +212,31 @@ TEST_F(FrameGLTest, EachPassLandsWhereItsPlacedInItsFrameOrder)
         EXPECT_FALSE(Near(image.PixelArgb(x, 10), kWhite, 40)) << "text above its top edge at " << x;
 }
 
+TEST_F(FrameGLTest, ScreenSpritesStackByTheirDepthTheLargerInFront)
+{
+    // Added after the blue sprite (depth 0.1) and over it: a red one at depth 0 lies under it, a green one at 0.5
+    // over it, whichever was added first.
+    tessel::SpriteNode under, over;
+    under.texture = Resources().Get<tessel::SpriteTexture>(SolidTexture("red.dds", kRed), false);
+    over.texture = Resources().Get<tessel::SpriteTexture>(SolidTexture("green.dds", kGreen), false);
+    ASSERT_TRUE(under.texture && over.texture);
+    for (tessel::SpriteNode* node : {&over, &under}) {
+        node->sourceRect[2] = node->sourceRect[3] = 16;
+        node->scale[0] = node->scale[1] = 2.0f;
+    }
+    under.SetPosition(math::Vector3(20, 4, 0.0f));   // covers x 20..52 of the blue one's 4..36
+    over.SetPosition(math::Vector3(-12, 4, 0.5f));   // covers x -12..20
+    scene.AddNode(&over);
+    scene.AddNode(&under);
+    renderer->RenderFrame(&scene);
+    gfx::Image image = Picture("stacked-sprites");
+    scene.RemoveNode(&over);
+    scene.RemoveNode(&under);
+    EXPECT_TRUE(Near(image.PixelArgb(10, 20), kGreen)) << "the deeper sprite over the blue one";
+    EXPECT_TRUE(Near(image.PixelArgb(28, 20), kBlue)) << "the blue one over the shallower sprite";
+    EXPECT_TRUE(Near(image.PixelArgb(44, 20), kRed)) << "the shallower sprite where nothing covers it";
+}
+
 TEST_F(FrameGLTest, TheDeadHerosPassDrainsTheColourOfTheSceneButNotOfTheOverlay)
 {
     renderer->SetPostProcessPass(tessel::Renderer::kDeadHeroPass);

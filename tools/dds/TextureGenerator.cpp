@@ -1,6 +1,7 @@
 // Writes the engine's own textures into a media folder: gm_texture_generator <media folder>.
 #include "ControlSheet.h"
 #include "CursorArt.h"
+#include "FrontEndArt.h"
 #include "ParticleArt.h"
 #include "platform/gfx/DdsWriter.h"
 
@@ -32,5 +33,10 @@ int main(int argc, char** argv)
     ok = Write(texgen::DrawControlSheet(), folder + "commoncontrols.dds") && ok;
     ok = Write(texgen::DrawParticleAtlas(), folder + "Effects/particles.dds") && ok;
     ok = Write(texgen::DrawBlobShadow(), folder + "Effects/blobshadow.dds") && ok;
+    ok = Write(texgen::DrawHarborlineSplash(), folder + "splash_harborline.dds") && ok;
+    ok = Write(texgen::DrawLoftgroveSplash(), folder + "splash_loftgrove.dds") && ok;
+    ok = Write(texgen::DrawZwSplash(), folder + "splash_zw.dds") && ok;
+    ok = Write(texgen::DrawTidewaterSplash(), folder + "splash_tidewater.dds") && ok;
+    ok = Write(texgen::DrawMenuBackground(), folder + "main_menu.dds") && ok;
     return ok ? 0 : 1;
 }

@@ -12,3 +12,9 @@ gDirectories = {
     "../Scripts",
     "Scripts",
 }
+
+-- The first program state: 0 the splash pictures, 1 the main menu at once (states are numbered 0 to 12).
+initialGameState = 0
+
+-- true: the client fills the screen; false: it runs in an 800 x 600 window.
+startFullscreen = true

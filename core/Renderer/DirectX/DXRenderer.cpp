@@ -580,7 +580,10 @@ void DXRenderer::DrawSprites(Scene* scene)
 {
     if (scene == nullptr || scene->GetSpriteList().empty() || !m_spriteBatch)
         return;
-    m_spriteBatch->Begin(gfx::SpriteFlag::AlphaBlend | gfx::SpriteFlag::SortDepthBackToFront);
+    // Screen sprites stack by their depth, the larger in front: the menu picture (0) under its band (0.01), every
+    // dialog (0.1) over both, the cursor (its 3-D depth, near 1) over the dialogs and the console's panel (1) on top.
+    // Equal depths keep the scene's order.
+    m_spriteBatch->Begin(gfx::SpriteFlag::AlphaBlend | gfx::SpriteFlag::SortDepthFrontToBack);
     for (RenderNode* node : scene->GetSpriteList()) {
         if (node->drawCallback == nullptr)
             node->drawCallback = &DrawScreenSprite;

@@ -1,0 +1,70 @@
+#pragma once
+// A run tree of the test's own for a test that changes the client's configuration: the client's folder copied
+// (the Client program hard-linked, so it changes to this folder when it starts) beside links to everything else
+// of the staged run tree. Lua appended to its "config.lua" overrides the staged settings; a script added to its
+// "Scripts" folder runs after the client's own scripts of that folder whose names sort before it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+class ClientRunTree {
+public:
+    explicit ClientRunTree(const std::string& name)
+        : m_root(std::filesystem::path(GM_BINARY_DIR) / "test-trees" / (name + "-" + std::to_string(getpid())))
+    {
+        namespace fs = std::filesystem;
+        const fs::path staged = GM_RUN_DIR;
+        std::error_code error;
+        fs::remove_all(m_root, error);
+        fs::create_directories(m_root / "Bin", error);
+        EXPECT_FALSE(error) << "cannot make " << m_root << ": " << error.message();
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged))
+            if (entry.path().filename() != "Bin")
+                fs::create_directory_symlink(entry.path(), m_root / entry.path().filename());
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged / "Bin"))
+            if (entry.path().filename() != "Client")
+                fs::create_directory_symlink(entry.path(), m_root / "Bin" / entry.path().filename());
+        fs::copy(staged / "Bin" / "Client", ClientFolder(), fs::copy_options::recursive | fs::copy_options::skip_symlinks,
+                 error);
+        EXPECT_FALSE(error) << "cannot copy the client's folder: " << error.message();
+        const fs::path program = ClientFolder() / "Client";
+        fs::remove(program, error);
+        if (fs::exists(staged / "Bin" / "Client" / "Client")) {
+            fs::create_hard_link(staged / "Bin" / "Client" / "Client", program, error);
+            if (error)
+                fs::copy_file(staged / "Bin" / "Client" / "Client", program, error);
+            EXPECT_FALSE(error) << "cannot place the client program: " << error.message();
+        }
+    }
+    ~ClientRunTree()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
+    }
+    ClientRunTree(const ClientRunTree&) = delete;
+    ClientRunTree& operator=(const ClientRunTree&) = delete;
+
+    std::filesystem::path ClientFolder() const { return m_root / "Bin" / "Client"; }
+    std::string ClientProgram() const { return (ClientFolder() / "Client").string(); }
+
+    void AppendToConfig(const std::string& lua) const
+    {
+        std::ofstream(ClientFolder() / "config.lua", std::ios::app) << "\n" << lua << "\n";
+    }
+    void AddClientScript(const std::string& fileName, const std::string& lua) const
+    {
+        std::ofstream(ClientFolder() / "Scripts" / fileName) << lua << "\n";
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+}  // namespace testsupport
