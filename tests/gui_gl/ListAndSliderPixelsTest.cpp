@@ -1,7 +1,8 @@
 // A list box scrolled by its own bar with a row chosen, and a slider at a set value, drawn by the program's
 // renderer on OpenGL and read back: the rows of the window show the highlight in the rest and the pressed
 // tint, the rows outside it nothing, the bar's thumb stands where the value puts it, and the slider's knob
-// stands at its value with the black track drawn over it and over what lies behind it.
+// stands at its value. Screen sprites stack with the larger depth in front, so the knob and a panel (0.1) both
+// cover the black track (0.05).
 #include "GuiPixelFixture.h"
 
 #include "core/GUI/DXButton.h"
@@ -91,18 +92,18 @@ TEST_F(ListAndSliderPixels, TheBarsThumbStandsWhereItsValuePutsIt) {
     EXPECT_TRUE(testsupport::Near(At(Bar(), 16, kArrow + 4), kBlack)) << "no thumb at the top of the track";
 }
 
-TEST_F(ListAndSliderPixels, TheKnobStandsAtItsValueUnderTheBlackTrack) {
+TEST_F(ListAndSliderPixels, TheKnobStandsAtItsValueOverTheBlackTrack) {
     Frame(kAway.x, kAway.y, false);
     SavePicture("slider");
     // (200 - 16) / 10 x 5 = 92 right of the left end, centred on the track.
     const Point knob{kSlider.x + 92, kSlider.y - 16};
     ASSERT_FLOAT_EQ(slider->GetKnobOffset(), 92.0f);
     EXPECT_TRUE(testsupport::Near(At(knob, 8, 8), Tinted("slider", 8, 8, Rest()))) << "the knob's face";
-    EXPECT_TRUE(testsupport::Near(At(knob, 8, 16), kBlack)) << "the track over the knob";
-    EXPECT_TRUE(testsupport::Near(At(knob, 8, 17), kBlack)) << "two pixels of it";
-    EXPECT_TRUE(testsupport::Near(At(knob, 8, 19), Tinted("slider", 8, 19, Rest()))) << "and no more";
-    EXPECT_TRUE(testsupport::Near(At(kPanel, 32, 24), Tinted("panel", 32, 24, Rest()))) << "the panel behind";
-    EXPECT_TRUE(testsupport::Near(At(kPanel, 32, kSlider.y - kPanel.y), kBlack)) << "the track over the panel";
+    EXPECT_TRUE(testsupport::Near(At(knob, 8, 16), Tinted("slider", 8, 16, Rest()))) << "the knob over the track";
+    EXPECT_TRUE(testsupport::Near(At(knob, 8, 17), Tinted("slider", 8, 17, Rest()))) << "over both of its rows";
+    EXPECT_TRUE(testsupport::Near(At(kPanel, 32, 24), Tinted("panel", 32, 24, Rest()))) << "the panel";
+    EXPECT_TRUE(testsupport::Near(At(kPanel, 32, kSlider.y - kPanel.y), Tinted("panel", 32, kSlider.y - kPanel.y, Rest())))
+        << "the panel over the track";
     EXPECT_TRUE(testsupport::Near(At(kSlider, 8, -8), kBlack)) << "no knob at the left end";
 }
 
