@@ -1,7 +1,8 @@
 // Frames of a level drawn by the renderer on OpenGL at 800 x 600, as a match shows it: Ashen Crossing with its
 // sky, ground, scenery and objects, and two armies of 50 animated units each (robots against zombies) in front
 // of the camera, every unit's animation advanced each frame. Run under Xvfb (llvmpipe); prints the median frame
-// time beside the goal (issue 21): at least 60 frames per second.
+// time beside the goal (issue 21): at least 60 frames per second; then the same frame with the units, the sky and
+// everything hidden in turn, to show what each part costs.
 #include "core/Math/Camera.h"
 #include "core/Renderer/DirectX/DXRenderer.h"
 #include "core/Renderer/Environment.h"
@@ -27,10 +28,28 @@ constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 300;
 constexpr double kGoalFramesPerSecond = 60.0;
 constexpr int kUnitsPerSide = 50;
+constexpr int kRanks = 5;
 
 platform::MessageResult PassOn(platform::Window* window, platform::MessageId id, platform::WParam w, platform::LParam l)
 {
     return window->DefaultProcedure(id, w, l);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The sorted times of the measured frames, in milliseconds.
+template <class DrawFrame>
+std::vector<double> MeasureFrames(DrawFrame draw)
+{
+    std::vector<double> frames;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        draw();
+        if (frame >= kWarmUpFrames)
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
 }
 
 int Fail(const char* what)
@@ -72,10 +91,11 @@ int main()
     testsupport::LevelShowcase showcase(scene);
     showcase.PlaceObjectMap(*environment);
     // Two armies meeting at the river, ten abreast in five ranks each, every class of unit among them.
-    const char classes[] = {'H', 'G', 'J', 'F', 'H'};
-    for (int rank = 0; rank < 5; ++rank) {
-        showcase.AddSquad(classes[rank], 1, 10, 10, 4.5f, -20.0f, -24.0f + 4.0f * rank);
-        showcase.AddSquad(classes[rank], 2, 10, 10, 4.5f, -20.0f, 8.0f + 4.0f * rank);
+    const char classes[kRanks] = {'H', 'G', 'J', 'F', 'H'};
+    constexpr int abreast = kUnitsPerSide / kRanks;
+    for (int rank = 0; rank < kRanks; ++rank) {
+        showcase.AddSquad(classes[rank], 1, abreast, abreast, 4.5f, -20.0f, -24.0f + 4.0f * rank);
+        showcase.AddSquad(classes[rank], 2, abreast, abreast, 4.5f, -20.0f, 8.0f + 4.0f * rank);
     }
     math::Camera camera;
     camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 2000.0f);
@@ -84,27 +104,47 @@ int main()
     renderer->SetView(camera.GetViewMatrix());
     renderer->SetProjection(camera.GetProjection());
 
-    std::vector<double> frames;
-    using Clock = std::chrono::steady_clock;
-    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
-        const Clock::time_point start = Clock::now();
-        showcase.Animate(1.0 / 60.0);
-        renderer->RenderFrame(&scene);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (frame >= kWarmUpFrames)
-            frames.push_back(ms);
+    // The frame as a match draws it, then with parts of the scene hidden, to show what each part costs.
+    struct Part {
+        const char* name;
+        std::vector<tessel::RenderNode*> hidden;
+    };
+    std::vector<tessel::RenderNode*> everything(showcase.Nodes().begin(), showcase.Nodes().end());
+    everything.insert(everything.end(), environment->GetStaticObjects().begin(), environment->GetStaticObjects().end());
+    everything.push_back(&environment->GetSkyNode());
+    everything.push_back(&environment->GetTerrainNode());
+    const Part parts[] = {{"the whole frame", {}},
+                          {"without the units and objects", showcase.Nodes()},
+                          {"without the sky", {&environment->GetSkyNode()}},
+                          {"the frame with nothing in the scene", everything}};
+    double wholeFrame = 0.0;
+    for (const Part& part : parts) {
+        for (tessel::RenderNode* node : part.hidden)
+            node->visible = false;
+        double animating = 0.0;
+        const std::vector<double> frames = MeasureFrames([&] {
+            const Clock::time_point start = Clock::now();
+            showcase.Animate(1.0 / 60.0);
+            animating += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            renderer->RenderFrame(&scene);
+        });
+        for (tessel::RenderNode* node : part.hidden)
+            node->visible = true;
+        const double median = frames[frames.size() / 2];
+        if (wholeFrame == 0.0) {
+            wholeFrame = median;
+            size_t animatedInView = 0;
+            for (tessel::RenderNode* node : scene.GetRenderList())
+                animatedInView += node->kind == tessel::RenderNode::kSkinnedMesh;
+            std::printf("Ashen Crossing at %d x %d, %zu animated units in view (%zu in the level), %zu nodes drawn\n",
+                        kWidth, kHeight, animatedInView, showcase.AnimatedCount(), scene.GetRenderList().size());
+        }
+        std::printf("  %-38s median %6.2f ms (%5.1f frames per second; fastest %.2f, slowest %.2f; animation %.2f)\n",
+                    part.name, median, 1000.0 / median, frames.front(), frames.back(),
+                    animating / static_cast<double>(kWarmUpFrames + kMeasuredFrames));
     }
-    size_t animatedInView = 0;
-    for (tessel::RenderNode* node : scene.GetRenderList())
-        animatedInView += node->kind == tessel::RenderNode::kSkinnedMesh;
-    std::sort(frames.begin(), frames.end());
-    const double median = frames[frames.size() / 2];
-    std::printf("level frame at %d x %d, %zu animated units in view (%zu in the level), %zu draws culled in:\n",
-                kWidth, kHeight, animatedInView, showcase.AnimatedCount(), scene.GetRenderList().size());
-    std::printf("  median frame %.2f ms = %.1f frames per second (fastest %.2f ms, slowest %.2f ms)\n", median,
-                1000.0 / median, frames.front(), frames.back());
-    std::printf("  goal: at least %.0f frames per second (%.2f ms): %s\n", kGoalFramesPerSecond,
-                1000.0 / kGoalFramesPerSecond, 1000.0 / median >= kGoalFramesPerSecond ? "met" : "MISSED");
+    std::printf("  goal: at least %.0f frames per second (%.2f ms) for the whole frame: %s\n", kGoalFramesPerSecond,
+                1000.0 / kGoalFramesPerSecond, 1000.0 / wholeFrame >= kGoalFramesPerSecond ? "met" : "MISSED");
     showcase.Clear();
     environment.reset();
     resources.ReleaseAll();
