@@ -65,6 +65,27 @@ bool ServerConnection::AcceptPending() {
   return AddPeer(from, accepted);
 }
 
+int ServerConnection::RefusePending() {
+  int refused = 0;
+  for (pn::SocketHandle accepted = tcp_.Accept(nullptr); accepted != pn::kNoSocket; accepted = tcp_.Accept(nullptr)) {
+    pn::CloseSocket(accepted);
+    ++refused;
+  }
+  return refused;
+}
+
+bool ServerConnection::WaitForTraffic(int timeoutMs) const {
+  pn::WaitEntry entries[2 + kPeerCount];
+  size_t count = 0;
+  entries[count++] = pn::WaitEntry{tcp_.Handle(), false};
+  entries[count++] = pn::WaitEntry{udp_, false};
+  for (const Peer& peer : peers_) {
+    if (peer.state != PeerState::Connected) continue;
+    entries[count++] = pn::WaitEntry{peer.channel.Handle(), peer.channel.QueuedBytes() > 0};
+  }
+  return pn::WaitForAny(entries, count, timeoutMs);
+}
+
 bool ServerConnection::AddPeer(const Address& address, pn::SocketHandle socket) {
   for (Peer& peer : peers_) {
     if (peer.state != PeerState::Free) continue;
@@ -194,6 +215,14 @@ std::vector<int8_t> ServerConnection::DisconnectPeersWhere(const std::function<b
     closed.push_back(static_cast<int8_t>(i));
   }
   return closed;
+}
+
+std::vector<int8_t> ServerConnection::GetLostPeers() const {
+  std::vector<int8_t> lost;
+  for (int i = 0; i < kPeerCount; ++i) {
+    if (peers_[i].state == PeerState::Lost) lost.push_back(static_cast<int8_t>(i));
+  }
+  return lost;
 }
 
 std::vector<int8_t> ServerConnection::DisconnectLostPeers() {

@@ -44,6 +44,13 @@ class ServerConnection : public Connection {
   // Takes at most one waiting connection into the first free slot. False when none waited or
   // when both slots were taken (that connection is then closed).
   bool AcceptPending();
+  // Accepts every waiting connection and closes it at once (while a match runs nobody may join,
+  // and a connection left waiting would fill the listen queue); the number closed.
+  int RefusePending();
+  // Sleeps until a connection, a datagram or a connected peer's bytes arrive (or a peer with
+  // queued output can take more), at most timeoutMs: an idle server's loop waits here instead of
+  // spinning. True when something is ready.
+  bool WaitForTraffic(int timeoutMs) const;
   // Places an accepted socket in the first free slot, owning it from now on: when no slot is
   // free the socket is closed and false returned.
   bool AddPeer(const Address& address, platform::net::SocketHandle socket);
@@ -81,6 +88,8 @@ class ServerConnection : public Connection {
   // Frees a slot that is not free: its stream is closed (what was queued is flushed first).
   void DisconnectPeer(int8_t index);
   void CloseAllPeers();
+  // The indices of the Lost slots, in index order.
+  std::vector<int8_t> GetLostPeers() const;
   // Disconnects every Lost slot and returns their indices.
   std::vector<int8_t> DisconnectLostPeers();
   // Disconnects every connected slot whose client has not registered within the given seconds of

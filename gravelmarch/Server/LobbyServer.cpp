@@ -159,10 +159,7 @@ void LobbyServer::DropLostClients()
     tessel::ServerConnection* server = GetServerConnection();
     if (server == nullptr)
         return;
-    for (int i = 0; i < tessel::ServerConnection::kPeerCount; ++i) {
-        const auto peer = static_cast<std::int8_t>(i);
-        if (server->GetPeerState(peer) != tessel::PeerState::Lost)
-            continue;
+    for (const std::int8_t peer : server->GetLostPeers()) {
         RemovePlayer(peer);
         server->DisconnectPeer(peer);
     }

@@ -115,6 +115,18 @@ bool WaitWritable(SocketHandle socket, int timeoutMs) {
   return socket != kNoSocket && WaitFor(socket, POLLOUT, timeoutMs);
 }
 
+bool WaitForAny(const WaitEntry* entries, size_t count, int timeoutMs) {
+  pollfd polled[kMaxWaitEntries];
+  nfds_t used = 0;
+  for (size_t i = 0; i < count && used < kMaxWaitEntries; ++i) {
+    if (entries[i].socket == kNoSocket) continue;
+    const short events = entries[i].writable ? POLLIN | POLLOUT : POLLIN;
+    polled[used++] = pollfd{entries[i].socket, events, 0};
+  }
+  // Not restarted after a signal: the caller's loop should see a termination request at once.
+  return poll(used > 0 ? polled : nullptr, used, timeoutMs) > 0;
+}
+
 IoResult ReceiveBytes(SocketHandle socket, void* block, size_t capacity) {
   ssize_t got;
   do {

@@ -46,6 +46,18 @@ bool IsReadable(SocketHandle socket);
 // Waits at most timeoutMs until the socket can take more bytes.
 bool WaitWritable(SocketHandle socket, int timeoutMs);
 
+// One socket of a wait on several: ready once it is readable (an error or hang-up counts), or,
+// when writable is set, also once it can take more bytes.
+struct WaitEntry {
+  SocketHandle socket = kNoSocket;
+  bool writable = false;
+};
+constexpr size_t kMaxWaitEntries = 16;
+// Sleeps until one of the sockets is ready, at most timeoutMs (entries past kMaxWaitEntries and
+// kNoSocket entries are left out; with none left it only sleeps). A caught signal ends the wait
+// early. True when a socket is ready.
+bool WaitForAny(const WaitEntry* entries, size_t count, int timeoutMs);
+
 IoResult ReceiveBytes(SocketHandle socket, void* block, size_t capacity);
 IoResult SendBytes(SocketHandle socket, const void* bytes, size_t count);
 IoResult SendDatagram(SocketHandle socket, const void* bytes, size_t count, const Address& to);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     : ChildProcess(std::vector<std::string>{path}, unset, set) {}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& unset,
-                           const std::vector<std::string>& set) {
+                           const std::vector<std::string>& set, const std::string& outputFile) {
     std::vector<char*> arguments;
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
@@ -28,6 +29,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::v
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const std::string& name : unset) unsetenv(name.c_str());
         for (const std::string& assignment : set) putenv(const_cast<char*>(assignment.c_str()));
+        if (!outputFile.empty()) {
+            const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (output >= 0) {
+                dup2(output, STDOUT_FILENO);
+                dup2(output, STDERR_FILENO);
+            }
+        }
         execvp(arguments[0], arguments.data());
         _exit(127);
     }

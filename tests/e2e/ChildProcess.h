@@ -18,9 +18,10 @@ public:
     // added; -1 pid when it cannot start.
     ChildProcess(const std::string& path, const std::vector<std::string>& unset,
                  const std::vector<std::string>& set = {});
-    // The same with arguments, the program looked up in PATH.
+    // The same with arguments, the program looked up in PATH; with an output file, the program's
+    // standard output and standard error both go there.
     ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& unset,
-                 const std::vector<std::string>& set);
+                 const std::vector<std::string>& set, const std::string& outputFile = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

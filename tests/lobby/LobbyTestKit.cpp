@@ -24,6 +24,7 @@
 #include "tests/support/CloseLuaAtExit.h"
 #include "tests/support/ReceiveAndDispatch.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WireFrame.h"
 
 namespace lobbytest {
 
@@ -67,9 +68,7 @@ const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new testsuppor
 
 Bytes Fields(const std::function<void(tessel::PacketBuffer&)>& write)
 {
-    tessel::PacketBuffer payload;
-    write(payload);
-    return Bytes(payload.GetData(), payload.GetData() + payload.GetSize());
+    return testsupport::Fields(write);
 }
 
 void LoadContentIds()
@@ -209,12 +208,7 @@ void TestClient::Chat(const std::string& text)
 
 Bytes TestClient::Frame(const std::string& kindGlobal, const Bytes& payload, std::uint8_t slot)
 {
-    const auto length = static_cast<std::uint32_t>(payload.size());
-    Bytes frame = {static_cast<std::uint8_t>(MessageIdOf(kindGlobal)), slot, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-        frame.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
+    return testsupport::Frame(kindGlobal, payload, slot);
 }
 
 void TestClient::SendFrame(const std::string& kindGlobal, const Bytes& payload, std::uint8_t slot)
