@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "core/AppMain.h"
+#include "core/LuaEnv.h"
 #include "core/Network/Network.h"
 #include "core/Network/ServerConnection.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
 #include "core/StartupCallbacks.h"
+#include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/InitGameWorld.h"
 #include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Server/StateFactory.h"
@@ -97,7 +99,10 @@ void ServerApplication::Shutdown()
     Net().Shutdown();
     stateMachine.reset();
     tessel::Singleton<ObjectManager>::Instance().ClearAllObjects();
+    tessel::Singleton<EventManager>::Instance().ClearEvents();
     DXApplication::Shutdown();
+    // Nothing holds a script value any more (objects and events are gone): the state can go.
+    tessel::Singleton<tessel::LuaEnv>::Instance().Close();
 }
 
 void CreateServerApplication()
