@@ -50,7 +50,7 @@ void NetSession::DispatchFromPeer(int8_t peer, PacketList& list) {
     // A kind may have disconnected this peer: what else it sent must not act for a free slot.
     PeerState state = serverConnection_->GetPeerState(peer);
     if (state != PeerState::Connected && state != PeerState::Lost) break;
-    if (!packet.IsParsed() || !handler_) break;
+    if (!packet.IsParsed() || !handler_ || !KeepsDispatching()) break;
     packet.SetSlot(static_cast<uint8_t>(peer));
     handler_->Dispatch(packet);
   }
@@ -61,7 +61,7 @@ bool NetSession::PollClient() {
   PacketList list;
   if (!clientConnection_->ReceiveTcp(list)) return false;
   for (Packet& packet : list) {
-    if (!packet.IsParsed() || !handler_) break;
+    if (!packet.IsParsed() || !handler_ || !KeepsDispatching()) break;
     handler_->Dispatch(packet);
   }
   return true;

@@ -48,6 +48,9 @@ class NetSession {
   // holds none).
   void UseNetworkServerConnection();
   void UseNetworkClientConnection();
+  // False once the session has refused what its peer sent: the rest of what arrived in the same
+  // poll is then dropped instead of dispatched.
+  virtual bool KeepsDispatching() const { return true; }
 
  private:
   bool PollServer();

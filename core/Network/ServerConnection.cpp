@@ -28,8 +28,10 @@ bool ServerConnection::Create(const std::string& name, const Address& local) {
   SetName(name);
   SetAddress(local);
   if (!Connection::Create(name)) return Fail("open its sockets", errno);
-  if (!pn::BindSocket(udp_, local)) return Fail("bind the UDP socket", errno);
   if (!tcp_.Bind(local)) return Fail("bind the TCP socket", errno);
+  // The datagram socket takes the stream's port (the one the system chose, for port 0): what the
+  // server sends as a datagram then comes from the address players connect to.
+  if (!pn::BindSocket(udp_, pn::LocalAddress(tcp_.Handle()))) return Fail("bind the UDP socket", errno);
   if (!tcp_.Listen(kListenBacklog)) return Fail("listen", errno);
   for (Peer& peer : peers_) peer.state = PeerState::Free;
   return true;

@@ -34,6 +34,7 @@ class ServerConnection : public Connection {
   // Binds UDP and TCP to any local interface on the server port and listens.
   bool Create(const std::string& name) override;
   // The same on a given local address; port 0 lets the system choose (GetListenAddress tells).
+  // Both sockets share the port, so a datagram the server sends names where it listens.
   // A failure (a port in use, say) closes both sockets, returns false and leaves the reason in
   // GetCreateError and on standard error.
   bool Create(const std::string& name, const Address& local);

@@ -1,6 +1,7 @@
 #include "gravelmarch/Protocol/GameStateUpdate.h"
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "core/LuaLookup.h"
@@ -37,23 +38,27 @@ bool IsAcceptedId(std::int32_t id)
     return id >= -1 && id != INT_MAX;
 }
 
-// Appends up to `count` records, never more than the rest of the stream can hold.
+// Appends up to `count` records, never more than the rest of the stream can hold. False when the
+// stream held fewer than it announced.
 template <class Record>
-void ReadRecords(tessel::BitStream& stream, std::int32_t count, void (GameStateSnapshot::*add)(const Record&),
+bool ReadRecords(tessel::BitStream& stream, std::int32_t count, void (GameStateSnapshot::*add)(const Record&),
                  GameStateSnapshot& into)
 {
+    if (stream.IsExhausted())
+        return false;
     if (count <= 0)
-        return;
+        return true;
     const std::uint32_t left = stream.GetEnd() > stream.GetCursor() ? stream.GetEnd() - stream.GetCursor() : 0;
     const std::int64_t room = left / Record::kMinBits;
     for (std::int64_t i = 0; i < count && i < room; ++i) {
         Record record;
         record.ReadBits(stream);
         if (stream.IsExhausted())
-            return;
+            return false;
         if (IsAcceptedId(record.GetObjectId()))
             (into.*add)(record);
     }
+    return count <= room;
 }
 
 // Merges the record into its stored state and gives that state, or null for a kind that is neither.
@@ -96,7 +101,12 @@ bool GameStateUpdate::Execute(tessel::Packet& received)
     if (GetGame() == nullptr)
         return false;
     GameStatePart part = GameStatePart::Read(received.Payload());
-    Collect(part);
+    // A blob that runs past the payload was refused whole, and reading went past the bytes that came.
+    const bool blobArrived = received.Payload().GetCursor() <= received.Payload().GetSize();
+    if (!Collect(part) || !blobArrived)
+        GetGame()->ReportFault("The server sent part " + std::to_string(part.part) + " of snapshot " +
+                               std::to_string(part.sequence) +
+                               " with fewer records than it announces; the missing ones were left out.");
     if (!part.IsLast())
         return true;
     Apply(part.kind);
@@ -105,14 +115,16 @@ bool GameStateUpdate::Execute(tessel::Packet& received)
     return true;
 }
 
-void GameStateUpdate::Collect(GameStatePart& part)
+bool GameStateUpdate::Collect(GameStatePart& part)
 {
     m_lastSequence = static_cast<std::int32_t>(part.sequence);
     tessel::BitStream& stream = part.records;
+    bool complete = true;
     if (part.part == 1)
-        ReadRecords<HeroState>(stream, stream.ReadInt(), &GameStateSnapshot::AddHeroState, m_collecting);
-    if (!stream.IsExhausted())
-        ReadRecords<ObjectState>(stream, stream.ReadInt(), &GameStateSnapshot::AddObjectState, m_collecting);
+        complete = ReadRecords<HeroState>(stream, stream.ReadInt(), &GameStateSnapshot::AddHeroState, m_collecting);
+    if (complete)
+        complete = ReadRecords<ObjectState>(stream, stream.ReadInt(), &GameStateSnapshot::AddObjectState, m_collecting);
+    return complete;
 }
 
 void GameStateUpdate::Apply(std::int8_t kind)

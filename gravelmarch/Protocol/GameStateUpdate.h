@@ -11,8 +11,9 @@
 //
 // Counts and ids come from the network and are checked: no more records are read than the stream
 // can hold, reading stops at a broken stream, and a record whose id is below -1 (or at the top of
-// the int range, which no id counter reaches) is dropped. Without the in-game session the kind
-// does nothing and sends nothing.
+// the int range, which no id counter reaches) is dropped. A part cut short is still used as far
+// as it goes, and the session is told (ReportFault). Without the in-game session the kind does
+// nothing and sends nothing.
 #include <cstdint>
 #include <map>
 
@@ -36,7 +37,8 @@ public:
     const std::map<int, ObjectState>& GetStoredObjectStates() const { return m_objects; }
 
 private:
-    void Collect(GameStatePart& part);
+    // False when the part held fewer records than it announced.
+    bool Collect(GameStatePart& part);
     void Apply(std::int8_t kind);
 
     GameStateSnapshot m_collecting;

@@ -13,9 +13,9 @@ void WriteList(tessel::PacketBuffer& payload, const std::vector<std::string>& na
         payload.WriteString(name);
 }
 
-std::vector<std::string> ReadList(tessel::PacketBuffer& payload)
+std::vector<std::string> ReadList(tessel::PacketBuffer& payload, std::int8_t& count)
 {
-    const int count = static_cast<std::int8_t>(payload.ReadByte());
+    count = static_cast<std::int8_t>(payload.ReadByte());
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i)
         names.push_back(payload.ReadString());
@@ -33,7 +33,7 @@ void LobbyListsPayload::Write(tessel::PacketBuffer& payload) const
 LobbyListsPayload LobbyListsPayload::Read(tessel::PacketBuffer& payload)
 {
     LobbyListsPayload lists;
-    lists.levelNames = ReadList(payload);
-    lists.factionNames = ReadList(payload);
+    lists.levelNames = ReadList(payload, lists.levelCount);
+    lists.factionNames = ReadList(payload, lists.factionCount);
     return lists;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The client's lobby session as the lobby kinds see it: they read its own slot and player list to
-// build what they send, and hand it what the server sends.
+// build what they send, and hand it what the server sends. What the kinds refuse (a list too long
+// or cut short) never reaches the lists; the session is told why instead.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,4 +22,7 @@ public:
     virtual void SetSelectedMap(const std::string& name, std::uint8_t players) = 0;
     virtual void SetPlayers(const std::vector<LobbyPlayer>& players) = 0;
     virtual void SetGameStarted(bool started) = 0;
+    // A message from the server was refused; the reason is a sentence for the player. (The kind
+    // has already written it to standard error.)
+    virtual void ReportFault(const std::string& reason) { (void)reason; }
 };

@@ -1,8 +1,11 @@
 #include "gravelmarch/Protocol/SvInitializeLobby.h"
 
+#include <cstdio>
+
 #include "core/Network/MessageHandler.h"
 #include "gravelmarch/Protocol/LobbyListsPayload.h"
 #include "gravelmarch/Protocol/MessageIds.h"
+#include "gravelmarch/Protocol/ServerInputChecks.h"
 
 bool SvInitializeLobby::Execute(tessel::Packet& received)
 {
@@ -10,6 +13,12 @@ bool SvInitializeLobby::Execute(tessel::Packet& received)
     if (lobby == nullptr)
         return false;
     const LobbyListsPayload lists = LobbyListsPayload::Read(received.Payload());
+    const std::string fault = CheckLobbyLists(lists, received.Payload());
+    if (!fault.empty()) {
+        std::fprintf(stderr, "Lobby: %s\n", fault.c_str());
+        lobby->ReportFault(fault);
+        return false;
+    }
     for (const std::string& name : lists.levelNames)
         lobby->AddMapName(name);
     for (const std::string& name : lists.factionNames)

@@ -64,6 +64,7 @@ void LobbyServer::MakeSlots()
 
 void LobbyServer::Stop()
 {
+    m_serverList.Close();
     SetServerConnection(nullptr);
     DeleteHandler();
 }
@@ -79,6 +80,7 @@ bool LobbyServer::Poll()
     const bool result = NetSession::Poll();
     // After the dispatch, so a registration that arrived late but did arrive still counts.
     server->DisconnectUnregisteredPeers(kRegistrationTimeoutSeconds);
+    m_serverList.Poll(*server);
     return result;
 }
 

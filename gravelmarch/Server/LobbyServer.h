@@ -6,6 +6,7 @@
 //
 //   LobbyServer lobby;                     // the network's server connection must exist
 //   lobby.Init();
+//   lobby.OpenServerList({platform::net::kAnyIp, tessel::Network::kBroadcastPort});  // optional
 //   each frame: if (!lobby.Poll()) lobby.DropLostClients();
 //               if (lobby.IsStarted()) ... hand GetCurrentLevel() and GetPlayers() to the match
 //   lobby.Stop();
@@ -13,7 +14,8 @@
 // Everything that arrives is attributed to the connection it came on: a message that names
 // another player's slot or client id is dropped. A connection that has not registered within
 // kRegistrationTimeoutSeconds of being accepted is closed, so silent connections cannot hold the
-// server's two peer slots.
+// server's two peer slots. With the server list open, the lobby also answers clients on the local
+// network that look for servers (see ServerListResponder); a match does not.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "gravelmarch/Protocol/LobbyPlayer.h"
 #include "gravelmarch/Protocol/LobbyStatePayload.h"
 #include "gravelmarch/Server/LevelEntry.h"
+#include "gravelmarch/Server/ServerListResponder.h"
 
 class LobbyServer : public tessel::NetSession {
 public:
@@ -38,10 +41,14 @@ public:
     // Takes the network's server connection, fills the registry, reads both lists and makes one
     // free slot per player of the first level.
     void Init() override;
-    // Drops the handler and forgets the connection; peers stay connected.
+    // Drops the handler, closes the server list and forgets the connection; peers stay connected.
     void Stop() override;
-    // Accepts at most one waiting connection, dispatches what both peers sent and closes
-    // connections that did not register in time. False without a handler or when a peer was
+    // Starts answering server-list requests heard on that address; false (reported) when it
+    // cannot be had, and the lobby goes on without.
+    bool OpenServerList(const platform::net::Address& local) { return m_serverList.Open(local); }
+    const ServerListResponder& GetServerList() const { return m_serverList; }
+    // Accepts at most one waiting connection, dispatches what both peers sent, closes
+    // connections that did not register in time and answers server-list requests. False without a handler or when a peer was
     // lost (DropLostClients then frees its slot); true without a server connection.
     bool Poll() override;
 
@@ -95,4 +102,5 @@ private:
     std::vector<LevelEntry> m_levels;
     LevelEntry m_currentLevel;
     bool m_started = false;
+    ServerListResponder m_serverList;
 };

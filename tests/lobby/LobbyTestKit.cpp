@@ -298,6 +298,7 @@ bool LobbyFixture::Pump(const std::function<bool()>& done)
             lobby_.DropLostClients();
         for (auto& client : clients_)
             client->Poll();
+        PollMore();
         return done();
     });
 }
@@ -309,6 +310,7 @@ void LobbyFixture::Settle()
             lobby_.DropLostClients();
         for (auto& client : clients_)
             client->Poll();
+        PollMore();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }

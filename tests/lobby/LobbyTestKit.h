@@ -134,6 +134,8 @@ protected:
     // Polls a few more rounds, so nothing still under way is missed.
     void Settle();
     tessel::ServerConnection& Server();
+    // What else a suite polls in each round, after the lobby and the test clients.
+    virtual void PollMore() {}
 
     platform::ManualClock clock_;
     ServerTree tree_;
