@@ -99,7 +99,7 @@ bool GameServer::LoadLevel()
         return false;
     UnloadLevel();
     m_environment = std::make_unique<tessel::Environment>(m_scene);
-    if (!m_environment->Load(m_levelFile.c_str())) {
+    if (!m_environment->Load(tessel::Environment::LevelPath(m_levelFile))) {
         UnloadLevel();
         Objects().ClearAllObjects();
         return false;

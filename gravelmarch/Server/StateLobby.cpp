@@ -1,5 +1,6 @@
 #include "gravelmarch/Server/StateLobby.h"
 
+#include "core/Network/Network.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Protocol/LobbyPlayer.h"
 #include "gravelmarch/Server/LobbyServer.h"
@@ -15,6 +16,9 @@ void StateLobby::Enter()
 {
     lobby = std::make_unique<LobbyServer>();
     lobby->Init();
+    // Clients on the local network find the lobby by asking on the broadcast port (a match is not
+    // offered); a port that cannot be had leaves them the typed address.
+    lobby->OpenServerList(platform::net::Address{platform::net::kAnyIp, tessel::Network::kBroadcastPort});
 }
 
 void StateLobby::Update()

@@ -1,7 +1,8 @@
 #pragma once
 // The server between matches: it runs a fresh LobbyServer (fresh slots, the level and faction
 // lists read again) from its Enter until the players start a match, then hands the chosen level
-// and the players to the match state and changes to it.
+// and the players to the match state and changes to it. While it runs, the lobby answers clients
+// that look for servers on the local network.
 #include <map>
 #include <memory>
 #include <vector>
