@@ -6,6 +6,7 @@
 
 #include "core/LuaLookup.h"
 #include "core/Renderer/Scene.h"
+#include "core/ResourceManager.h"
 #include "core/ScriptLoader.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/InitGameWorld.h"
@@ -38,7 +39,9 @@ void BootClientWorlds(const std::string& serverFolder)
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(serverFolder.c_str()), 0);
-    // Kept for the whole process, as a program keeps them.
+    // The media as the programs find them from their folders; kept for the whole process, as a
+    // program keeps them.
+    tessel::Singleton<tessel::ResourceManager>::Instance().SetMediaPath("../../media/");
     static auto* scene = new tessel::Scene();
     static auto* loader = new tessel::ScriptLoader();
     EXPECT_TRUE(InitGameWorld(scene, *loader, nullptr));
@@ -113,6 +116,11 @@ int MatchClient::SnapshotsApplied() const
 const std::map<int, ObjectState>& MatchClient::Objects() const
 {
     return snapshots->GetStoredObjectStates();
+}
+
+const std::map<int, HeroState>& MatchClient::Heroes() const
+{
+    return snapshots->GetStoredHeroStates();
 }
 
 std::vector<int> MatchClient::UnitsOf(int owner) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gravelmarch/Protocol/GameSink.h"
+#include "gravelmarch/Protocol/HeroState.h"
 #include "gravelmarch/Protocol/ObjectState.h"
 #include "lobby/LobbyTestKit.h"
 #include "snapshots/SecondWorld.h"
@@ -48,6 +49,7 @@ public:
     // The snapshots applied so far, and the states they describe.
     int SnapshotsApplied() const;
     const std::map<int, ObjectState>& Objects() const;
+    const std::map<int, HeroState>& Heroes() const;
     // Ids of the stored objects of a player whose class is one of the unit classes.
     std::vector<int> UnitsOf(int player) const;
     // The id of the player's main base in the stored states, -1 when there is none.
