@@ -45,6 +45,8 @@ Console::Console() : lua(Singleton<LuaEnv>::Instance()) {}
 // The panel's sprite may still be listed by the scene, which is never drawn again by then.
 Console::~Console()
 {
+    if (&GetScriptConsole() == this)
+        SetScriptConsole(nullptr);
     delete background;
 }
 
@@ -84,6 +86,7 @@ void Console::Init(const std::string& textureName, Scene* scene, Renderer* rende
     inputContext->MapActionToKey(kBackspace, Key(kKeyBackspace));
     inputContext->MapActionToKey(kEscape, Key(kKeyEscape));
     repeatTimer.Reset();
+    SetScriptConsole(this);
 }
 
 void Console::Update()

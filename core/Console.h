@@ -5,8 +5,10 @@
 // While the panel is open it keeps the input manager's active context, so nothing else sees the keyboard.
 //
 // A singleton of the engine's facility, made by the client's application (which makes LuaEnv through it);
-// ClientApplication::Init calls Init, and every frame calls Update and then Render. Scripts write to it with
-// "conout" and "stackdump" and draw a text for one frame with "screenout".
+// ClientApplication::Init calls Init, and every frame calls Update and then Render. From Init on it is the
+// script console: scripts write to it with "conout" and "stackdump" and draw a text for one frame with
+// "screenout".
+#include "core/ScriptConsole.h"
 #include "core/Timer.h"
 
 #include <deque>
@@ -20,14 +22,14 @@ class Renderer;
 class Scene;
 class SpriteNode;
 
-class Console {
+class Console : public ScriptConsole {
 public:
     enum Action : unsigned { kUp = 0, kDown = 1, kGrave = 2, kReturn = 3, kBackspace = 4, kEscape = 5 };
     static constexpr const char* kPrompt = "Console >> ";
     static constexpr float kBackspaceRepeat = 0.05f;
 
     Console();
-    ~Console();
+    ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -42,6 +44,8 @@ public:
     void AddOutput(const std::string& line);
     // Queues a text for this frame in red at the pixel position (nothing before Init).
     void DrawScreenText(float x, float y, const std::string& text);
+    void AppendLine(const std::string& text) override { AddOutput(text); }
+    void ShowForOneFrame(float x, float y, const std::string& text) override { DrawScreenText(x, y, text); }
 
     bool IsVisible() const { return visible; }
     const std::deque<std::string>& GetOutput() const { return output; }

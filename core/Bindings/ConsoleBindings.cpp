@@ -5,29 +5,35 @@
 
 #include <luabind/luabind.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace tessel {
 namespace {
 
-int PushText(lua_State* state)
-{
-    luaL_tolstring(state, 1, nullptr);
-    return 1;
-}
-
-// The text tostring gives the value at `index`. A __tostring that raises gives its message instead.
+// The text of a value as the console shows it: by its type, numbers with six decimals.
 std::string TextAt(lua_State* state, int index)
 {
-    index = lua_absindex(state, index);
-    StackGuard guard(state);
-    lua_pushcfunction(state, &PushText);
-    lua_pushvalue(state, index);
-    const bool ok = lua_pcall(state, 1, 1, 0) == LUA_OK;
-    std::size_t length = 0;
-    const char* text = lua_tolstring(state, -1, &length);
-    if (text == nullptr) return "(a value without text)";
-    return ok ? std::string(text, length) : "(a value without text: " + std::string(text, length) + ")";
+    switch (lua_type(state, index)) {
+    case LUA_TNIL: return "nil";
+    case LUA_TBOOLEAN: return lua_toboolean(state, index) ? "true" : "false";
+    case LUA_TLIGHTUSERDATA: return "light user data";
+    case LUA_TNUMBER: {
+        char text[512];
+        std::snprintf(text, sizeof text, "%f", static_cast<double>(lua_tonumber(state, index)));
+        return text;
+    }
+    case LUA_TSTRING: {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        return std::string(text, length);
+    }
+    case LUA_TTABLE: return "lua table";
+    case LUA_TFUNCTION: return "lua function";
+    case LUA_TUSERDATA: return "user data";
+    case LUA_TTHREAD: return "lua thread";
+    default: return "";
+    }
 }
 
 std::string TextOf(const luabind::object& value)
@@ -39,9 +45,10 @@ std::string TextOf(const luabind::object& value)
     return TextAt(state, -1);
 }
 
+// A new output line: the value's text between double quotes.
 void ConsoleOut(const luabind::object& value)
 {
-    GetScriptConsole().AppendLine(TextOf(value));
+    GetScriptConsole().AppendLine("\"" + TextOf(value) + "\"");
 }
 
 void ScreenOut(float x, float y, const luabind::object& value)
@@ -49,13 +56,17 @@ void ScreenOut(float x, float y, const luabind::object& value)
     GetScriptConsole().ShowForOneFrame(x, y, TextOf(value));
 }
 
-// One line a slot of the caller's stack, bottom first: its index, its type and its text.
-void StackDump(lua_State* state)
+// One line a slot of the stack it is called with (its arguments), bottom first: a boolean, number or string as
+// its text, anything else as the name of its type. A plain C function, so that any arguments reach it.
+int StackDump(lua_State* state)
 {
     const int top = lua_gettop(state);
-    for (int index = 1; index <= top; ++index)
-        GetScriptConsole().AppendLine(std::to_string(index) + ": " + luaL_typename(state, index) + " " +
-                                      TextAt(state, index));
+    for (int index = 1; index <= top; ++index) {
+        const int type = lua_type(state, index);
+        const bool shown = type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING;
+        GetScriptConsole().AppendLine(shown ? TextAt(state, index) : lua_typename(state, type));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -63,7 +74,8 @@ void StackDump(lua_State* state)
 void RegisterConsoleBindings(lua_State* state)
 {
     using luabind::def;
-    luabind::module(state)[def("conout", &ConsoleOut), def("screenout", &ScreenOut), def("stackdump", &StackDump)];
+    luabind::module(state)[def("conout", &ConsoleOut), def("screenout", &ScreenOut)];
+    lua_register(state, "stackdump", &StackDump);
 }
 
 }  // namespace tessel

@@ -51,7 +51,8 @@ protected:
 
     void TearDown() override
     {
-        scene.RemoveNode(console->GetBackground());
+        if (console)
+            scene.RemoveNode(console->GetBackground());
         console.reset();
         Input().Release();
         tessel::Singleton<tessel::ResourceManager>::Instance().ReleaseAll();
@@ -293,6 +294,16 @@ TEST_F(ConsoleTest, ThePanelSlidesFivePixelsAFrameAndBackWhenClosed)
     EXPECT_EQ(console->GetBackground()->GetPosition().y, -300.0f);
     console->Render();
     EXPECT_EQ(console->GetBackground()->GetPosition().y, -300.0f);
+}
+
+TEST_F(ConsoleTest, ScriptsWriteToItOnceItIsPlaced)
+{
+    EXPECT_EQ(&tessel::GetScriptConsole(), console.get());
+    tessel::GetScriptConsole().AppendLine("from a script");
+    EXPECT_EQ(console->GetOutput().back(), "from a script");
+    const tessel::ScriptConsole* gone = console.get();
+    console.reset();
+    EXPECT_NE(&tessel::GetScriptConsole(), gone) << "a console that is gone is no longer written to";
 }
 
 TEST_F(ConsoleTest, ScreenTextIsQueuedInRedAtItsPixel)

@@ -114,4 +114,23 @@ bool XDisplay::WaitForSize(unsigned long window, int width, int height, std::chr
     }
 }
 
+Picture XDisplay::Capture(unsigned long window) {
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, window, &attributes)) return picture;
+    XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);  // the 24-bit visual's red, green and blue masks
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] = 0xFF000000u | static_cast<uint32_t>(pixel & 0xFFFFFFu);
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
 }  // namespace e2e

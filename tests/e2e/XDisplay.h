@@ -2,7 +2,9 @@
 // The test's own connection to the X display the client draws on: finds the client's window and asks it to close
 // as a window manager would.
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -14,6 +16,17 @@ struct WindowInfo {
     unsigned long id = 0;
     int width = 0;
     int height = 0;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    bool Empty() const { return pixels.empty(); }
+    // 0 outside the picture.
+    uint32_t At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0u;
+    }
 };
 
 class XDisplay {
@@ -35,6 +48,9 @@ public:
     WindowInfo Size(unsigned long window);
     // Waits up to `limit` for the window to take the size; false when it does not.
     bool WaitForSize(unsigned long window, int width, int height, std::chrono::milliseconds limit);
+    // The window's picture as it is now, 0xAARRGGBB row by row from the top-left (opaque); empty when the window
+    // cannot be read.
+    Picture Capture(unsigned long window);
 
 private:
     bool Matches(unsigned long window, const std::string& title, pid_t pid);

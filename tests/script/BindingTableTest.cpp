@@ -181,15 +181,44 @@ TEST_F(BindingTable, EveryBoundNameAnswersFromLua) {
         EXPECT_EQ(Run(std::string("assert(") + row.name + " ~= nil, 'unbound')"), 0) << row.name << ": " << LastError();
         EXPECT_EQ(Run(row.script), 0) << row.name << ": " << LastError();
     }
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"hello", "42", "nil"}));
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"\"hello\"", "\"42.000000\"", "\"nil\""}));
     EXPECT_EQ(console.shown, std::vector<std::string>{"10,20 at ten"});
+}
+
+TEST_F(BindingTable, ConoutWritesTheTextOfEachKindOfValueBetweenQuotes) {
+    const struct {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"conout(nil)", "\"nil\""},
+        {"conout(true)", "\"true\""},
+        {"conout(1)", "\"1.000000\""},
+        {"conout(-0.5)", "\"-0.500000\""},
+        {"conout('text')", "\"text\""},
+        {"conout({})", "\"lua table\""},
+        {"conout(print)", "\"lua function\""},
+        {"conout(coroutine.create(print))", "\"lua thread\""},
+        {"conout(testInput)", "\"user data\""},
+    };
+    for (const auto& c : cases) {
+        console.lines.clear();
+        ASSERT_EQ(Run(c.script), 0) << c.script << ": " << LastError();
+        EXPECT_EQ(console.lines, std::vector<std::string>{c.line}) << c.script;
+    }
+}
+
+TEST_F(BindingTable, ScreenoutShowsTheTextWithoutQuotesAndStackdumpALineASlot) {
+    ASSERT_EQ(Run("screenout(5, 6, 7)"), 0) << LastError();
+    EXPECT_EQ(console.shown, std::vector<std::string>{"5,6 7.000000"});
+    ASSERT_EQ(Run("stackdump(true, 2, 'x', {}, nil)"), 0) << LastError();
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"true", "2.000000", "x", "table", "nil"}));
 }
 
 TEST_F(BindingTable, ConsoleTextFallsBackToStandardOutput) {
     tessel::SetScriptConsole(nullptr);
     testing::internal::CaptureStdout();
     ASSERT_EQ(Run("conout('to the terminal') screenout(1, 2, 'dropped')"), 0) << LastError();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "to the terminal\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"to the terminal\"\n");
 }
 
 TEST_F(BindingTable, TheKeyConstantsAreAllNumbersWith144Codes) {

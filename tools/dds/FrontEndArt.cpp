@@ -209,4 +209,25 @@ Canvas DrawMenuBackground()
     return c;
 }
 
+Canvas DrawFrontEndSheet()
+{
+    Canvas c(512, 512);
+    // The button, 224 x 44: a dark plate with a light rim above and a shadow below, cut corners, a bright line
+    // along its top for the tint to catch.
+    const Box plate{0, 0, 224, 44};
+    c.VerticalGradient(plate, 0xF0505458u, 0xF01C1E22u);
+    c.Frame(plate, 0xFF8A9096u, 1);
+    c.Fill({1, 1, 222, 1}, 0xFFE8ECF0u);
+    c.Fill({1, 42, 222, 1}, 0xFF0A0B0Cu);
+    for (int i = 0; i < 5; ++i)
+        for (const Box& corner : {Box{0, i, 5 - i, 1}, Box{219 + i, i, 5 - i, 1}, Box{0, 43 - i, 5 - i, 1},
+                                  Box{219 + i, 43 - i, 5 - i, 1}})
+            c.Fill(corner, 0x00000000u);
+    // The panel text is written on, 460 x 320: translucent black in a thin light frame.
+    const Box panel{0, 48, 460, 320};
+    c.Fill(panel, 0xB0000000u);
+    c.Frame(panel, 0xC0E8ECF0u, 1);
+    return c;
+}
+
 }  // namespace texgen

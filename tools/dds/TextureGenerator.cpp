@@ -38,5 +38,6 @@ int main(int argc, char** argv)
     ok = Write(texgen::DrawZwSplash(), folder + "splash_zw.dds") && ok;
     ok = Write(texgen::DrawTidewaterSplash(), folder + "splash_tidewater.dds") && ok;
     ok = Write(texgen::DrawMenuBackground(), folder + "main_menu.dds") && ok;
+    ok = Write(texgen::DrawFrontEndSheet(), folder + "frontend.dds") && ok;
     return ok ? 0 : 1;
 }

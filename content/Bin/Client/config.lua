@@ -6,6 +6,8 @@
 
 gCriticalScripts = {
     "../Scripts/Enumerations.lua",
+    "Scripts/GUIEnumerations.lua",
+    "Scripts/FrontEndSheet.lua",
 }
 
 gDirectories = {
