@@ -29,6 +29,7 @@ public:
     void Shutdown() override;
 
     StateMachine& GetStateMachine() { return stateMachine; }
+    const tessel::ScriptLoader& GetScriptLoader() const { return scriptLoader; }
 
     // The first state's id: "initialGameState" as a whole number, 0 when it is missing or no number.
     static int ReadInitialGameState();

@@ -46,6 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstStateCase{"initialGameState = 'abc'", kStateSplash},
                       FirstStateCase{"initialGameState = '1'", kStateSplash}));
 
+TEST_F(ClientFixture, TheShippedScriptsAllRunTheSharedEnumerationsFirstThenTheGuiConstantsAndTheSheet)
+{
+    ASSERT_TRUE(Start());
+    const tessel::ScriptLoader& loader = app->GetScriptLoader();
+    EXPECT_TRUE(loader.GetBadScripts().empty());
+    EXPECT_EQ(loader.GetCriticalScripts(),
+              (std::vector<std::string>{"../Scripts/Enumerations.lua", "Scripts/GUIEnumerations.lua",
+                                        "Scripts/FrontEndSheet.lua"}));
+    EXPECT_EQ(tessel::Singleton<tessel::LuaEnv>::Instance().GetGlobalInt("FACTION_ROBOT"), 0);
+    EXPECT_EQ(tessel::Singleton<tessel::LuaEnv>::Instance().GetGlobalInt("FACTION_ZOMBIE"), 1);
+}
+
 TEST_F(ClientFixture, WithTheMainMenuFirstTheSplashExistsButLoadsNoPicture)
 {
     tree.AppendToConfig("initialGameState = 1");

@@ -225,15 +225,21 @@ TEST_F(ScriptLoaderTest, MissingConfigurationFileFailsWithItsName)
 
 namespace {
 
+// A program's folder and the critical scripts its configuration names, in the order they must run.
+struct ShippedProgram {
+    const char* folder;
+    Strings criticalScripts;
+};
+
 // Runs the shipped configuration scripts the way each program does at start-up, from its folder.
 class ShippedConfiguration : public script_test::FreshLuaState,
-                             public testing::WithParamInterface<const char*> {
+                             public testing::WithParamInterface<ShippedProgram> {
 protected:
     void SetUp() override
     {
         FreshLuaState::SetUp();
         ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        ASSERT_EQ(chdir((std::string(GM_SOURCE_DIR) + "/content/" + GetParam()).c_str()), 0);
+        ASSERT_EQ(chdir((std::string(GM_SOURCE_DIR) + "/content/" + GetParam().folder).c_str()), 0);
     }
     void TearDown() override
     {
@@ -255,11 +261,17 @@ TEST_P(ShippedConfiguration, RunsWithoutErrorsInStartupOrder)
     EXPECT_TRUE(materials) << errors;
     EXPECT_TRUE(config) << errors;
     EXPECT_TRUE(loader.GetBadScripts().empty()) << errors;
-    EXPECT_EQ(loader.GetCriticalScripts(), Strings{"../Scripts/Enumerations.lua"});
+    EXPECT_EQ(loader.GetCriticalScripts(), GetParam().criticalScripts);
     EXPECT_EQ(lua().GetGlobalInt("FACTION_ROBOT"), 0);
     EXPECT_EQ(lua().GetGlobalInt("FACTION_ZOMBIE"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ShippedConfiguration, testing::Values("Bin/Client", "Bin/Server"));
+// The client's configuration runs its dialog scripts, which need the GUI's bindings: the client suite runs it
+// through the client's own start-up.
+INSTANTIATE_TEST_SUITE_P(Programs, ShippedConfiguration,
+                         testing::Values(ShippedProgram{"Bin/Server", {"../Scripts/Enumerations.lua"}}),
+                         [](const testing::TestParamInfo<ShippedProgram>& info) {
+                             return std::string(info.param.folder).substr(4);  // "Server"
+                         });
 
 }  // namespace
