@@ -10,6 +10,10 @@
 //
 // Push with luabind as a value: luabind::call_function<void>(f, ScriptHandle<T>(object)), or return
 // one from a bound function. A null object, like a removed one at the time of the push, becomes nil.
+//
+// A part an object owns and frees with itself (its render node) goes to scripts the same way, under the
+// owner's token: ScriptHandle<tessel::RenderNode, IBaseObject>(node, object) reaches the node while the
+// object lives and nothing once it is gone.
 #include "gravelmarch/Game/IBaseObject.h"
 
 #include <memory>
@@ -17,24 +21,25 @@
 
 #include <luabind/luabind.hpp>
 
-template <class T>
+template <class T, class Owner = T>
 class ScriptHandle {
 public:
-    explicit ScriptHandle(T* object)
-        : m_object(object), m_life(object != nullptr ? object->GetScriptLife() : nullptr)
+    explicit ScriptHandle(T* object) : ScriptHandle(object, object) {}
+    ScriptHandle(T* part, Owner* owner)
+        : m_object(part), m_life(part != nullptr && owner != nullptr ? owner->GetScriptLife() : nullptr)
     {
     }
 
-    // The object while it lives, else null.
+    // The object (or part) while its owner lives, else null.
     T* Get() const { return m_life && *m_life != nullptr ? m_object : nullptr; }
 
 private:
     T* m_object;
-    decltype(std::declval<T&>().GetScriptLife()) m_life;
+    decltype(std::declval<Owner&>().GetScriptLife()) m_life;
 };
 
-template <class T>
-T* get_pointer(const ScriptHandle<T>& handle)
+template <class T, class Owner>
+T* get_pointer(const ScriptHandle<T, Owner>& handle)
 {
     return handle.Get();
 }
@@ -44,17 +49,17 @@ namespace detail {
 
 // What a script's value of a handle holds. luabind's own holder answers a null pointer as a match,
 // so a method would run on a null object; this one answers no match once the object is gone.
-template <class T>
-class pointer_holder<ScriptHandle<T>, void const> : public instance_holder {
+template <class T, class Owner>
+class pointer_holder<ScriptHandle<T, Owner>, void const> : public instance_holder {
 public:
-    pointer_holder(ScriptHandle<T> handle, class_id dynamicId, void* dynamicPointer)
+    pointer_holder(ScriptHandle<T, Owner> handle, class_id dynamicId, void* dynamicPointer)
         : instance_holder(false), m_handle(std::move(handle)), m_dynamicId(dynamicId), m_dynamicPointer(dynamicPointer)
     {
     }
 
     std::pair<void*, int> get(cast_graph const& casts, class_id target) const override
     {
-        if (target == registered_class<ScriptHandle<T>>::id)
+        if (target == registered_class<ScriptHandle<T, Owner>>::id)
             return std::pair<void*, int>(&m_handle, 0);
         T* object = m_handle.Get();
         if (object == nullptr)
@@ -65,7 +70,7 @@ public:
     void release() override { throw std::runtime_error("a script cannot take ownership of a game object"); }
 
 private:
-    mutable ScriptHandle<T> m_handle;
+    mutable ScriptHandle<T, Owner> m_handle;
     class_id m_dynamicId;
     void* m_dynamicPointer;
 };
