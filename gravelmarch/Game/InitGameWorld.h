@@ -8,6 +8,6 @@ class Scene;
 class ScriptLoader;
 }  // namespace tessel
 
-// True when both configuration passes ran every script and the scripts hold every enumeration
-// family and state table the world needs (GameContentCheck); a false start-up should end the program.
+// True when both configuration passes ran every script and the scripts hold every name the world
+// looks up, each keeping its rule (GameContentCheck); a false start-up should end the program.
 bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::Renderer* renderer);

@@ -10,6 +10,10 @@
 #include "gravelmarch/Game/ObjectManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +55,19 @@ TEST_F(ContentCheckTest, EveryMissingFamilyMemberAndStateTableIsNamed)
         {"StateCombatUnitAttack = nil", {"state table StateCombatUnitAttack"}},
         {"StateEnergyUnitClient = 'idle'", {"state table StateEnergyUnitClient"}},
         {"StateHeroUnitMoveAttack = nil", {"state table StateHeroUnitMoveAttack"}},
+        {"StateCombatUnitMove = { Enter = function() end, Execute = function() end }",
+         {"state table StateCombatUnitMove.Exit"}},
+        {"StateHeroUnitIdle.Enter, StateHeroUnitIdle.Execute = nil, 3",
+         {"state table StateHeroUnitIdle.Enter", "state table StateHeroUnitIdle.Execute"}},
+        {"GRAVITY = nil", {"number: GRAVITY"}},
+        {"NUM_LEVELS = 'five'", {"number: NUM_LEVELS"}},
+        {"NO_FORMATION = nil", {"number: NO_FORMATION"}},
+        {"InitRobotGunner = nil", {"function InitRobotGunner"}},
+        {"InitProjectileSpellEMP = {}", {"function InitProjectileSpellEMP"}},
+        {"emit3D = 5", {"function emit3D"}},
+        {"SFX_EXPLOSION5, SFX_CORROSIVEHIT = nil, 'loud'", {"sound SFX_EXPLOSION5", "sound SFX_CORROSIVEHIT"}},
+        {"SV_GAME_OVER = nil", {"message ids the world sends: SV_GAME_OVER"}},
+        {"BAD_STATE = nil", {"event fillers: BAD_STATE"}},
     };
     for (const MissingCase& c : cases) {
         RunLua(c.removal);
@@ -64,6 +81,62 @@ TEST_F(ContentCheckTest, EveryMissingFamilyMemberAndStateTableIsNamed)
         EXPECT_NE(said.find(c.named.front()), std::string::npos) << said;
         SetUp();  // the shipped content again
     }
+}
+
+// Values that are there but break a rule the code relies on are named with the rule, and fail the check.
+struct InvalidCase {
+    const char* change;
+    const char* said;
+};
+
+TEST_F(ContentCheckTest, EveryValueThatBreaksItsRuleIsNamed)
+{
+    EXPECT_TRUE(GameContentCheck::FindInvalid().empty());
+    const InvalidCase cases[] = {
+        {"GRAVITY = 5", "number: GRAVITY is 5, but must be below 0"},
+        {"NUM_LEVELS = 1", "number: NUM_LEVELS is 1, but must be 2 or more"},
+        {"DEATH_DURATION = 2.5", "number: DEATH_DURATION is 2.5, but must be whole"},
+        {"REVIVE_ENERGY_FRACTION = 1.5", "number: REVIVE_ENERGY_FRACTION is 1.5, but must be above 0 and at most 1"},
+        {"POWER_CELL_OFFSET = -1", "number: POWER_CELL_OFFSET is -1, but must be 0 or more"},
+        {"NO_ORDER = IDLE_STATE", "number: NO_ORDER is 0, but must be -1"},
+        {"ROBOT_BASE = ZOMBIE_BASE", "object types: ROBOT_BASE repeats the value 5 of ZOMBIE_BASE"},
+        {"MOVE_ORDER = 200", "event types and message ids: MOVE_ORDER is 200, outside 0..127"},
+        {"SFX_EXPLOSION5 = SFX_EXPLOSION1 - 1", "sound SFX_EXPLOSION5 lies below SFX_EXPLOSION1"},
+    };
+    for (const InvalidCase& c : cases) {
+        RunLua(c.change);
+        const std::vector<std::string> invalid = GameContentCheck::FindInvalid();
+        ASSERT_EQ(invalid.size(), 1u) << c.change;
+        EXPECT_EQ(invalid.front(), c.said);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(GameContentCheck::Run()) << c.change;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.change;
+        SetUp();  // the shipped content again
+    }
+}
+
+// Every Lua name the world's code looks up (an enumeration, a tuning number, a sound, a function, a state table) is
+// one the check asks for, so a name added to the code without its check is caught here.
+TEST_F(ContentCheckTest, EveryNameTheWorldLooksUpIsChecked)
+{
+    const std::vector<std::string> checked = GameContentCheck::CheckedNames();
+    const std::regex lookedUp("\"([A-Z][A-Z0-9_]{2,}|(Init|State)[A-Z][A-Za-z]+|emit[23]D|Play[A-Z][A-Za-z]+)\"");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GM_SOURCE_DIR "/gravelmarch/Game")) {
+        const std::string file = entry.path().filename().string();
+        // The spell files' names join the check with the spells' content.
+        if (file.rfind("Spell", 0) == 0)
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++files;
+        for (std::sregex_iterator it(text.begin(), text.end(), lookedUp), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            EXPECT_TRUE(std::find(checked.begin(), checked.end(), name) != checked.end())
+                << file << " looks up " << name << ", which the content check does not ask for";
+        }
+    }
+    EXPECT_GT(files, 50);
 }
 
 TEST_F(ContentCheckTest, TheNoneMarkersAndTuningValuesAreDefined)

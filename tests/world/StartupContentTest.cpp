@@ -1,5 +1,5 @@
-// The game bootstrap fails, naming what is missing, when the scripts lack an enumeration family or a state table the
-// world needs; with the shipped scripts it succeeds, and a missing sound file is named without failing it. Each case boots a fresh copy of the program on a copy of the
+// The game bootstrap fails, naming what is missing, when the scripts lack an enumeration family, a state table, a
+// function or a number the world needs, or give a number that breaks its rule; with the shipped scripts it succeeds, and a missing sound file is named without failing it. Each case boots a fresh copy of the program on a copy of the
 // content tree with one piece taken out.
 #include "core/LuaEnv.h"
 #include "core/Renderer/Scene.h"
@@ -67,6 +67,8 @@ const StartupCase kStartupCases[] = {
     {"no object types", "Enumerations.lua", "ZOMBIE_", "", 1, "object types: ZOMBIE_BRAWLER is missing"},
     {"no attack table", "UnitStates.lua", "", "StateCombatUnitAttack = nil", 1,
      "state table StateCombatUnitAttack is missing"},
+    {"no gunner initialiser", "Units.lua", "", "InitRobotGunner = nil", 1, "function InitRobotGunner is missing"},
+    {"a gravity that lifts", "Projectiles.lua", "", "GRAVITY = 5", 1, "number: GRAVITY is 5, but must be below 0"},
 };
 
 class StartupContent : public ::testing::TestWithParam<StartupCase> {};
