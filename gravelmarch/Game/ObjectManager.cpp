@@ -44,6 +44,7 @@ const tessel::LuaKey kClassFlyingUnit("CLASS_FLYING_UNIT");
 const tessel::LuaKey kZombieBase("ZOMBIE_BASE");
 const tessel::LuaKey kRobotBase("ROBOT_BASE");
 const tessel::LuaKey kEnergyNode("ENERGY_NODE");
+const tessel::LuaKey kPowerCellType("POWER_CELL");
 const tessel::LuaKey kPickUpPowerCell("PICK_UP_POWER_CELL");
 const tessel::LuaKey kExperienceRange("EXPERIENCE_RANGE");
 
@@ -270,6 +271,9 @@ int ObjectManager::AddObject(int type, int player, math::Vector3 position, int i
         Place(existing->second, id, player, position);
         return id;
     }
+    // Cells have no type of their own in the type table: without this a level's cells would never appear.
+    if (type != -1 && type == tessel::GetLuaInt(kPowerCellType))
+        return SpawnPowerCell(kLevelPowerCells, position.x, position.y, position.z, player, id);
     IBaseObject* object = CreateObjectOfType(type);
     if (object == nullptr)
         return -1;

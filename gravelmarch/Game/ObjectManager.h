@@ -83,8 +83,10 @@ public:
     int GetNextId() const { return m_nextId; }
 
     // Creates the object of a type (or re-places the object that already has the id) and
-    // returns its id; -1 for a type it does not create or a refused id.
+    // returns its id; -1 for a type it does not create or a refused id. A POWER_CELL (as a
+    // level's object map places one) is a cell of kLevelPowerCells cells.
     int AddObject(int type, int player, math::Vector3 position, int id);
+    static constexpr int kLevelPowerCells = 1;
     // AddObject, then turns the object toward (facing.x, 0, facing.z).
     int AddObjectF(int type, int player, math::Vector3 position, math::Vector3 facing, int id);
     // Files an object made elsewhere (the type table, tests, tools) as AddObject files a new one:

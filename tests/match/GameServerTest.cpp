@@ -242,17 +242,11 @@ TEST_F(GameServerMatch, TheObjectMapSpawnsTheFactionsTypesInMapOrder)
         {"ROBOT_QUADE", 0, 1},     {"ZOMBIE_KAI", 1, 2},      {"ROBOT_NAUTILUS", 0, 3}, {"ZOMBIE_IMP", 1, 4},
         {"ROBOT_GUNNER", 0, 5},    {"ZOMBIE_FLINGER", 1, 6},  {"ROBOT_SCRAPPER", 0, 7}, {"ZOMBIE_BRAWLER", 1, 8},
         {"ROBOT_CRAWLER", 0, 9},   {"ZOMBIE_MAGGOT", 1, 10},  {"ROBOT_BASE", 0, 11},    {"ZOMBIE_BASE", 1, 12},
-        {"ENERGY_NODE", 1, 13},    {nullptr, 0, 14},          {"ENERGY_NODE", -1, 15},
+        {"ENERGY_NODE", 1, 13},    {"POWER_CELL", 0, 14},     {"ENERGY_NODE", -1, 15},
     };
-    // The registry makes no power cell by type (cells are dropped by dying units): the map's cell
-    // spawns nothing, though its id is used up.
-    ASSERT_EQ(World().GetObjects().size(), expected.size() - 1);
+    ASSERT_EQ(World().GetObjects().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const IBaseObject* object = World().AccessObject(static_cast<int>(i));
-        if (expected[i].type == nullptr) {
-            EXPECT_EQ(object, nullptr);
-            continue;
-        }
         ASSERT_NE(object, nullptr) << "ids follow the map: no object " << i;
         EXPECT_EQ(object->GetObjectType(), Type(expected[i].type)) << i;
         EXPECT_EQ(object->GetPlayerID(), expected[i].player) << i;

@@ -65,6 +65,35 @@ TEST_F(ObjectManagerTest, IdsFromOutsideThatCannotBeKeptAreRefused)
     EXPECT_EQ(World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(), -1), -1);
 }
 
+// A level's object map places power cells as it places every other object, through AddObject: each is a cell of
+// one, for any owner or none.
+TEST_F(ObjectManagerTest, AddObjectMakesTheCellsALevelPlaces)
+{
+    struct Case {
+        int player;
+        int id;
+    };
+    const Case cases[] = {{-1, -1}, {0, -1}, {1, 40}};
+    for (const Case& c : cases) {
+        const int id = World().AddObject(Enum("POWER_CELL"), c.player, Vector3(10, 0, 5), c.id);
+        ASSERT_NE(id, -1) << c.player;
+        auto* cell = dynamic_cast<PowerCell*>(World().AccessObject(id));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetCellCount(), ObjectManager::kLevelPowerCells);
+        EXPECT_EQ(cell->GetPlayerID(), c.player);
+        EXPECT_EQ(cell->GetPosition2D(), Vector3(10, 0, 5));
+        EXPECT_EQ(World().GetPowerCells().back(), cell);
+        if (c.id != -1)
+            EXPECT_EQ(id, c.id);
+    }
+    EXPECT_EQ(World().GetNextId(), 41);
+    // An id in use re-places its object, as for any type.
+    const int baseId = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(), -1);
+    EXPECT_EQ(World().AddObject(Enum("POWER_CELL"), 0, Vector3(30, 0, 30), baseId), baseId);
+    EXPECT_NE(dynamic_cast<MainBase*>(World().AccessObject(baseId)), nullptr);
+    EXPECT_EQ(World().GetPowerCells().size(), 3u);
+}
+
 TEST_F(ObjectManagerTest, APowerCellNeverReplacesAnObjectThatHoldsItsId)
 {
     const int baseId = World().AddObject(Enum("ROBOT_BASE"), 0, Vector3(), 5);
