@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -37,19 +39,47 @@ platform::MessageResult PassOn(platform::Window* window, platform::MessageId id,
 
 using Clock = std::chrono::steady_clock;
 
-// The sorted times of the measured frames, in milliseconds.
-template <class DrawFrame>
-std::vector<double> MeasureFrames(DrawFrame draw)
+// Processor time in milliseconds: of the whole process (every one of the rasteriser's threads with the main one)
+// and of the calling thread alone. Unlike the wall-clock times they change little with the machine's load.
+double ProcessCpuMs()
 {
-    std::vector<double> frames;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+struct Measurement {
+    std::vector<double> frames;  // sorted, in milliseconds
+    double processCpuPerFrame = 0.0, mainThreadCpuPerFrame = 0.0;
+};
+
+template <class DrawFrame>
+Measurement MeasureFrames(DrawFrame draw)
+{
+    Measurement result;
+    double processStart = 0.0, threadStart = 0.0;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        if (frame == kWarmUpFrames) {
+            processStart = ProcessCpuMs();
+            threadStart = ThreadCpuMs();
+        }
         const Clock::time_point start = Clock::now();
         draw();
         if (frame >= kWarmUpFrames)
-            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            result.frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(frames.begin(), frames.end());
-    return frames;
+    result.processCpuPerFrame = (ProcessCpuMs() - processStart) / kMeasuredFrames;
+    result.mainThreadCpuPerFrame = (ThreadCpuMs() - threadStart) / kMeasuredFrames;
+    std::sort(result.frames.begin(), result.frames.end());
+    return result;
 }
 
 int Fail(const char* what)
@@ -122,7 +152,7 @@ int main()
         for (tessel::RenderNode* node : part.hidden)
             node->visible = false;
         double animating = 0.0;
-        const std::vector<double> frames = MeasureFrames([&] {
+        const Measurement measured = MeasureFrames([&] {
             const Clock::time_point start = Clock::now();
             showcase.Animate(1.0 / 60.0);
             animating += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -130,6 +160,7 @@ int main()
         });
         for (tessel::RenderNode* node : part.hidden)
             node->visible = true;
+        const std::vector<double>& frames = measured.frames;
         const double median = frames[frames.size() / 2];
         if (wholeFrame == 0.0) {
             wholeFrame = median;
@@ -142,6 +173,8 @@ int main()
         std::printf("  %-38s median %6.2f ms (%5.1f frames per second; fastest %.2f, slowest %.2f; animation %.2f)\n",
                     part.name, median, 1000.0 / median, frames.front(), frames.back(),
                     animating / static_cast<double>(kWarmUpFrames + kMeasuredFrames));
+        std::printf("  %-38s processor time per frame: %6.2f ms in all threads, %6.2f ms in the main thread\n", "",
+                    measured.processCpuPerFrame, measured.mainThreadCpuPerFrame);
     }
     std::printf("  goal: at least %.0f frames per second (%.2f ms) for the whole frame: %s\n", kGoalFramesPerSecond,
                 1000.0 / kGoalFramesPerSecond, 1000.0 / wholeFrame >= kGoalFramesPerSecond ? "met" : "MISSED");

@@ -172,7 +172,7 @@ TEST_F(BatchTest, TheMaterialsTexturesReachTheEffectsDraws)
     for (const gfx::DrawLogEntry& e : Log().Entries())
         if (e.kind == gfx::DrawLogKind::Draw && e.state.program != nullptr)
             bound.push_back(e.state.textures[0]);
-    ASSERT_EQ(bound.size(), 5u);  // two passes each, then the post-process
+    ASSERT_EQ(bound.size(), 4u);  // two passes each (no glow source: the post-process is left out)
     EXPECT_EQ(bound[0], texture->GetTexture());
     EXPECT_EQ(bound[1], texture->GetTexture());
 }

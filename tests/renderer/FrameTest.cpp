@@ -88,13 +88,15 @@ protected:
 
 TEST_F(FrameTest, PassesComeInTheirOrderAndTheOverlayWithoutDepthTest)
 {
+    model.glowSource = true;
     QueueOverlay();
     renderer->RenderFrame(&scene);
     EXPECT_EQ(Log().Summary(),
-              "Clear Begin Draw End Copy Target Begin Clear End Target Begin Clear Draw Draw Draw Draw Draw Draw End "
-              "Present");
-    EXPECT_EQ(DrawNames(),
-              (std::vector<std::string>{"model", "effect", "line3d", "line2d", "billboard", "sprite", "text"}));
+              "Clear Begin Draw End Copy Target Begin Clear Draw End Target Begin Clear Draw Draw Draw Draw Draw Draw "
+              "End Present");
+    EXPECT_EQ(DrawNames(), (std::vector<std::string>{"model", "model", "effect", "line3d", "line2d", "billboard",
+                                                     "sprite", "text"}))
+        << "the scene, its glow source alone, the post-process, the overlay";
     for (const gfx::DrawLogEntry& e : Log().Entries()) {
         if (e.kind != gfx::DrawLogKind::Draw)
             continue;
@@ -107,11 +109,13 @@ TEST_F(FrameTest, PassesComeInTheirOrderAndTheOverlayWithoutDepthTest)
 
 TEST_F(FrameTest, ThePostProcessDrawsTheFramesPictureInThePassOfTheHeroesState)
 {
+    model.glowSource = true;
     renderer->RenderFrame(&scene);
     ASSERT_NE(renderer->GetGlowTexture(), nullptr);
     auto quadPass = [&]() -> std::string {
         for (const gfx::DrawLogEntry& e : Log().Entries())
-            if (e.kind == gfx::DrawLogKind::Draw && e.state.program != nullptr) {
+            if (e.kind == gfx::DrawLogKind::Draw && e.state.program != nullptr &&
+                e.state.textures[0] == renderer->GetGlowTexture()) {
                 EXPECT_EQ(e.state.textures[0], renderer->GetGlowTexture());
                 EXPECT_EQ(e.call.primitive, gfx::PrimitiveType::TriangleStrip);
                 return e.state.program->Name();
@@ -120,9 +124,28 @@ TEST_F(FrameTest, ThePostProcessDrawsTheFramesPictureInThePassOfTheHeroesState)
     };
     EXPECT_EQ(quadPass(), "SHADER_2_0_LOD_HIGH.normal");
     Log().Clear();
+    model.glowSource = false;  // the dead hero's pass changes the picture without any
     renderer->SetPostProcessPass(tessel::Renderer::kDeadHeroPass);
     renderer->RenderFrame(&scene);
     EXPECT_EQ(quadPass(), "SHADER_2_0_LOD_HIGH.dead");
+}
+
+TEST_F(FrameTest, WithoutAGlowSourceTheNormalPassIsLeftOutAndTheSceneKeepsTheClearedAlpha)
+{
+    // The normal pass would copy the picture back unchanged but opaque: the scene is drawn without touching the
+    // cleared (opaque) alpha instead; the overlay, drawn after the post-process in every frame, writes it as ever.
+    QueueOverlay();
+    renderer->RenderFrame(&scene);
+    EXPECT_EQ(Log().Summary(), "Clear Begin Draw Draw Draw Draw Draw Draw End Present");
+    EXPECT_EQ(Log().Count(gfx::DrawLogKind::CopyBackBuffer), 0u);
+    const std::vector<std::string> names = DrawNames();
+    ASSERT_EQ(names, (std::vector<std::string>{"model", "line3d", "line2d", "billboard", "sprite", "text"}));
+    std::vector<uint32_t> channels;
+    for (const gfx::DrawLogEntry& e : Log().Entries())
+        if (e.kind == gfx::DrawLogKind::Draw)
+            channels.push_back(e.state.Get(gfx::RenderState::ColorWriteEnable));
+    EXPECT_EQ(channels, (std::vector<uint32_t>{0x7u, 0xFu, 0xFu, 0xFu, 0xFu, 0xFu}));
+    EXPECT_EQ(Device().GetRenderState(gfx::RenderState::ColorWriteEnable), 0xFu);
 }
 
 TEST_F(FrameTest, WithoutAPostProcessEffectThePictureStaysAsDrawn)
@@ -138,6 +161,7 @@ TEST_F(FrameTest, WithoutAPostProcessEffectThePictureStaysAsDrawn)
 
 TEST_F(FrameTest, ALostFrameDrawsAndPresentsNothingAndDropsItsQueues)
 {
+    model.glowSource = true;
     renderer->RenderFrame(&scene);  // the glow effects are acquired by a frame that draws
     Log().Clear();
     Device().SimulateLoss(2);
@@ -162,8 +186,8 @@ TEST_F(FrameTest, ALostFrameDrawsAndPresentsNothingAndDropsItsQueues)
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Reset), 1u);
     EXPECT_EQ(Log().Count(gfx::DrawLogKind::Present), 1u);
     EXPECT_NE(renderer->GetGlowTexture(), nullptr);
-    EXPECT_EQ(DrawNames(),
-              (std::vector<std::string>{"model", "effect", "line3d", "line2d", "billboard", "sprite", "text"}));
+    EXPECT_EQ(DrawNames(), (std::vector<std::string>{"model", "model", "effect", "line3d", "line2d", "billboard",
+                                                     "sprite", "text"}));
 }
 
 // A resource whose device objects cannot be made again after a reset.

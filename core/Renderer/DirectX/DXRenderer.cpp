@@ -24,6 +24,7 @@ namespace gfx = platform::gfx;
 namespace {
 
 constexpr uint32_t kQueueReserve = 128;
+constexpr uint32_t kAlphaChannel = 8;  // of the colour-write mask
 constexpr const char* kPostProcessEffect = "postProcess";
 constexpr const char* kGlowSourceEffect = "renderGlowSource";
 // The name the particle system manager is shared under.
@@ -383,10 +384,21 @@ void DXRenderer::RenderFrame(Scene* scene)
     // The frame that reset the device cleared the lost one: its new buffers hold nothing defined yet.
     if (!clearable)
         ClearAll();
+    CollectDrawSet(scene);
+    // The normal pass over no glow source would copy the picture back as drawn, only opaque: the frame keeps
+    // the cleared (opaque) alpha instead and leaves the pass out, which spares a copy, two clears and a
+    // full-screen pass of ten texture reads a pixel (a good part of the frame on a software rasteriser).
+    const bool postProcess = PostProcessReady();
+    const bool onlyOpaque = m_postProcessPass == kNormalPass && m_glowSources.empty();
+    const uint32_t channels = m_device->GetRenderState(gfx::RenderState::ColorWriteEnable);
+    if (postProcess && onlyOpaque)
+        m_device->SetRenderState(gfx::RenderState::ColorWriteEnable, channels & ~kAlphaChannel);
     DrawScene(scene);
     if (m_particles != nullptr)
         m_particles->Render();
-    ApplyGlow();
+    m_device->SetRenderState(gfx::RenderState::ColorWriteEnable, channels);
+    if (postProcess && !onlyOpaque)
+        ApplyGlow();
     m_device->SetRenderState(gfx::RenderState::ZEnable, 0);
     FlushLines();
     DrawBillboards(scene);
@@ -397,7 +409,7 @@ void DXRenderer::RenderFrame(Scene* scene)
     Present();
 }
 
-void DXRenderer::DrawScene(Scene* scene)
+void DXRenderer::CollectDrawSet(Scene* scene)
 {
     m_drawSet.clear();
     m_glowSources.clear();
@@ -410,6 +422,12 @@ void DXRenderer::DrawScene(Scene* scene)
         if (node->glowSource)
             m_glowSources.push_back(node);
     }
+}
+
+void DXRenderer::DrawScene(Scene* scene)
+{
+    if (scene == nullptr)
+        return;
     ShaderEffect* current = nullptr;
     TextureFromFile* boundTexture = nullptr;
     DecalRenderer* decals = scene->GetDecalRenderer();
@@ -460,15 +478,18 @@ void DXRenderer::AcquireGlowEffects()
                      kPostProcessEffect);
 }
 
-void DXRenderer::ApplyGlow()
+bool DXRenderer::PostProcessReady()
 {
     if (!m_glowEffectsAcquired)
         AcquireGlowEffects();
     // Without its effect (or its objects) the pass is left out whole: the picture stays as drawn.
     // A stand-in (the default material in place of a broken one) would draw a mesh's effect over the screen.
-    if (m_postProcess == nullptr || m_postProcess->GetEffect() == nullptr || m_postProcess->IsStandIn() ||
-        !m_glowTexture || !m_screenQuad || !m_screenQuadLayout)
-        return;
+    return m_postProcess != nullptr && m_postProcess->GetEffect() != nullptr && !m_postProcess->IsStandIn() &&
+           m_glowTexture && m_screenQuad && m_screenQuadLayout;
+}
+
+void DXRenderer::ApplyGlow()
+{
     EndScene();
     m_lastResult = m_device->CopyBackBufferTo(*m_glowTexture);
     RenderGlowSources();

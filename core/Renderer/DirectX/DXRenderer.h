@@ -146,7 +146,11 @@ private:
     void CreatePostProcessTargets();
     void ReleasePostProcessTargets();
 
+    // The scene's nodes in their drawing order, and among them the glow sources.
+    void CollectDrawSet(Scene* scene);
     void DrawScene(Scene* scene);
+    // Whether the post-process has its effect and objects (the effect is looked for once).
+    bool PostProcessReady();
     void ApplyGlow();
     void AcquireGlowEffects();
     void RenderGlowSources();
