@@ -84,6 +84,8 @@ bool WaitUntilClosedByPeer(platform::net::SocketHandle socket, milliseconds limi
 struct Hostile {
     MatchClient& self;
     MatchClient& honest;  // whose ids it may name
+    // What the case sends that is the hostile player's right, and so reaches the honest one too.
+    std::map<std::string, int> sentOn;
     void Send(const std::string& kind, const Bytes& payload, std::uint8_t slot = 0xFF)
     {
         self.SendFrame(kind, payload, slot);
@@ -142,7 +144,9 @@ protected:
         for (const auto& entry : honest.Objects()) {
             const ObjectState& object = entry.second;
             EXPECT_TRUE(std::isfinite(object.GetTargetPositionX()) && std::isfinite(object.GetTargetPositionZ()) &&
-                        std::isfinite(object.GetPositionX()))
+                        std::isfinite(object.GetPositionX()) && std::isfinite(object.GetPositionZ()) &&
+                        std::isfinite(object.GetFacingX()) && std::isfinite(object.GetFacingZ()) &&
+                        std::isfinite(object.GetSpeed()))
                 << "object " << entry.first << " after " << after;
         }
     }
@@ -191,6 +195,14 @@ const std::vector<HostileCase> kCases = {
          for (float bad : {kNaN, kInf, -kInf}) {
              h.Send("GAMESTATE_UPDATE", Report(ack, h.self.hero, bad, 0.0f, 1.0f, 0.0f, 0));
              h.Send("GAMESTATE_UPDATE", Report(ack, h.self.hero, 0.0f, 0.0f, bad, 0.0f, 0));
+         }
+         // Finite, but far past the level, where squared distances no longer fit a float.
+         for (float far : {1e30f, -3e38f}) {
+             h.Send("GAMESTATE_UPDATE", Report(ack, h.self.hero, far, -far, 1.0f, 0.0f, 1));
+             for (int unit : h.self.UnitsOf(h.self.player)) {
+                 h.Send("MOVE_ATTACK_ORDER", UnitAndPoint(unit, far, far));
+                 ++h.sentOn["SV_MOVE_ATTACK_ORDER"];
+             }
          }
          h.Send("GAMESTATE_UPDATE", Report(ack, h.self.hero, 0.0f, 0.0f, 0.0f, 0.0f, 0));   // no facing
          h.Send("GAMESTATE_UPDATE", Report(ack, h.self.hero, 0.0f, 0.0f, 1.0f, 0.0f, 77));  // no animation
@@ -313,12 +325,14 @@ TEST_F(HostileClient, TheHonestPlayerIsServedThroughEveryCaseAndWinsWhenTheHosti
     std::map<std::string, int> counts = HonestCounts(honest);
     for (const HostileCase& c : kCases) {
         SCOPED_TRACE(c.name);
+        h.sentOn.clear();
         c.act(h);
         ExpectHonestServed(honest, c.name);
         ExpectFiniteWorld(honest, c.name);
         std::map<std::string, int> now = HonestCounts(honest);
         now["SV_STOP_ORDER"] -= 1;  // the honest player's own order
-        counts["SV_STOP_ORDER"] = now["SV_STOP_ORDER"] = counts["SV_STOP_ORDER"];
+        for (const auto& [kind, count] : h.sentOn)
+            now[kind] -= count;
         EXPECT_EQ(now, counts) << "something the hostile player sent reached the honest one";
         counts = HonestCounts(honest);
         EXPECT_TRUE(hostile.alive) << "the hostile player was dropped";
