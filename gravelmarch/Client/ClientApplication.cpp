@@ -11,7 +11,9 @@
 #include "gravelmarch/Client/StateFactory.h"
 #include "gravelmarch/Client/StateInGame.h"
 #include "gravelmarch/Client/StateSplash.h"
+#include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/InitGameWorld.h"
+#include "gravelmarch/Game/ObjectManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,11 +127,19 @@ void ClientApplication::Frame()
 void ClientApplication::Shutdown()
 {
     audioRef->ReleaseAll();
+    // No frame runs after this: the script reference goes while the Lua state is sure to be open.
+    updateTracks = luabind::object();
+    updateTracksFailed = true;
     // A menu or match may have left the network running; its sockets are closed while the socket layer still
     // exists (at exit it would be gone before the network layer).
     if (tessel::Singleton<tessel::Network>::Exists())
         tessel::Singleton<tessel::Network>::Instance().Shutdown();
+    tessel::Singleton<ObjectManager>::Instance().ClearAllObjects();
+    tessel::Singleton<EventManager>::Instance().ClearEvents();
     DXApplication::Shutdown();
+    // Nothing holds a script value any more (the tracks' function, objects and events are gone): the state can
+    // go, and its memory with it.
+    tessel::Singleton<tessel::LuaEnv>::Instance().Close();
 }
 
 void CreateClientApplication()

@@ -58,6 +58,15 @@ TEST_F(ClientFixture, TheShippedScriptsAllRunTheSharedEnumerationsFirstThenTheGu
     EXPECT_EQ(tessel::Singleton<tessel::LuaEnv>::Instance().GetGlobalInt("FACTION_ZOMBIE"), 1);
 }
 
+TEST_F(ClientFixture, ShutDownClosesTheScriptsStateOnceTheWorldHasLetGoOfItsValues)
+{
+    ASSERT_TRUE(Start());
+    RunFor(0.2f);
+    app->Shutdown();
+    EXPECT_FALSE(tessel::Singleton<tessel::LuaEnv>::Instance().IsInitialised());
+    app = nullptr;  // shut down once, as the program does
+}
+
 TEST_F(ClientFixture, WithTheMainMenuFirstTheSplashExistsButLoadsNoPicture)
 {
     tree.AppendToConfig("initialGameState = 1");

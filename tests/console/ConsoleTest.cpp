@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/gfx/null/NullBackend.h"
 #include "platform/input/scripted/ScriptedInputDevices.h"
+#include "support/CloseLuaAtExit.h"
 
 #include <gmock/gmock.h>
 
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 namespace {
+
+const auto* const kCloseLua = ::testing::AddGlobalTestEnvironment(new testsupport::CloseLuaAtExit);
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
