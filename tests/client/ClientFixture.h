@@ -37,6 +37,7 @@ protected:
     {
         if (applicationMade)
             GTEST_SKIP() << "one client application per process: run this test on its own (ctest does)";
+        ASSERT_EQ(tree.Error(), "");
         setenv("ALSOFT_DRIVERS", "null", 1);
         tree.AppendToConfig("startFullscreen = false");
     }

@@ -4,6 +4,7 @@
 // of each button the screen's dialog shows) and written to build/test-output/<test>/.
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
+#include "MenuProbes.h"
 #include "XDisplay.h"
 #include "support/ClientRunTree.h"
 
@@ -22,30 +23,11 @@ namespace {
 
 using e2e::ChildProcess;
 using e2e::Picture;
+using namespace e2e::probes;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kStartLimit{15000};
 constexpr milliseconds kScreenLimit{8000};
-
-// The dialogs' buttons, 224 x 44 with their left edges at x 548, and their tops.
-constexpr int kButtonLeft = 548, kButtonWidth = 224, kButtonHeight = 44;
-constexpr int kFirst = 250, kSecond = 306, kThird = 362, kFourth = 418, kNotImplementedOk = 330, kCreditsBack = 470;
-
-int Red(uint32_t p) { return (p >> 16) & 0xFF; }
-int Green(uint32_t p) { return (p >> 8) & 0xFF; }
-int Blue(uint32_t p) { return p & 0xFF; }
-
-bool Near(uint32_t p, int r, int g, int b, int tolerance)
-{
-    return std::abs(Red(p) - r) <= tolerance && std::abs(Green(p) - g) <= tolerance && std::abs(Blue(p) - b) <= tolerance;
-}
-
-// A button's light top rim, tinted at rest or under the pointer.
-bool ButtonAt(const Picture& picture, int top)
-{
-    const uint32_t rim = picture.At(kButtonLeft + 20, top + 1);
-    return Near(rim, 186, 189, 197, 14) || Near(rim, 232, 189, 108, 14);
-}
 
 // A dark red warning stripe somewhere along the row.
 bool StripeInRow(const Picture& p, int y)
@@ -60,7 +42,11 @@ bool StripeInRow(const Picture& p, int y)
 
 class ClientMenus : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start"; }
+    void SetUp() override
+    {
+        ASSERT_EQ(tree.Error(), "");
+        ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start";
+    }
 
     void TearDown() override
     {
@@ -148,17 +134,6 @@ protected:
         EXPECT_EQ(client->WaitForExit(kStartLimit), std::optional<int>(0));
         exited = true;
     }
-
-    static bool MainMenu(const Picture& p)
-    {
-        return ButtonAt(p, kFirst) && ButtonAt(p, kSecond) && ButtonAt(p, kThird) && ButtonAt(p, kFourth);
-    }
-    static bool PlayerMode(const Picture& p)
-    {
-        return ButtonAt(p, kFirst) && ButtonAt(p, kSecond) && !ButtonAt(p, kThird) && ButtonAt(p, kFourth);
-    }
-    static bool NotImplemented(const Picture& p) { return ButtonAt(p, kNotImplementedOk) && !ButtonAt(p, kFirst); }
-    static bool Credits(const Picture& p) { return ButtonAt(p, kCreditsBack) && !ButtonAt(p, kFirst); }
 
     testsupport::ClientRunTree tree{"e2e-client-menus"};
     e2e::PrivateDisplay display{1024, 768, kStartLimit};

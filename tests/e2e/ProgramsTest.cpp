@@ -59,6 +59,7 @@ struct WindowedMenuTree : testsupport::ClientRunTree {
 class ClientWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(tree.Error(), "");
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display && *display) << "the client tests need an X display (the test command runs them under Xvfb)";
         ASSERT_TRUE(x.IsOpen()) << "cannot open the X display " << display;
@@ -97,7 +98,10 @@ TEST_F(ClientWindow, ClosingTheWindowQuits) {
 // the windows other tests drive on the shared display.
 class ClientOnItsOwnDisplay : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start"; }
+    void SetUp() override {
+        ASSERT_EQ(tree.Error(), "");
+        ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start";
+    }
 
     // Starts the program on the test's display and waits for its window.
     void StartClient(const std::string& program) {

@@ -3,8 +3,6 @@
 // (the Client program hard-linked, so it changes to this folder when it starts) beside links to everything else
 // of the staged run tree. Lua appended to its "config.lua" overrides the staged settings; a script added to its
 // "Scripts" folder runs after the client's own scripts of that folder whose names sort before it.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,23 +22,27 @@ public:
         std::error_code error;
         fs::remove_all(m_root, error);
         fs::create_directories(m_root / "Bin", error);
-        EXPECT_FALSE(error) << "cannot make " << m_root << ": " << error.message();
-        for (const fs::directory_entry& entry : fs::directory_iterator(staged))
+        if (Failed(error, "cannot make the tree"))
+            return;
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged, error))
             if (entry.path().filename() != "Bin")
-                fs::create_directory_symlink(entry.path(), m_root / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(staged / "Bin"))
+                fs::create_directory_symlink(entry.path(), m_root / entry.path().filename(), error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged / "Bin", error))
             if (entry.path().filename() != "Client")
-                fs::create_directory_symlink(entry.path(), m_root / "Bin" / entry.path().filename());
+                fs::create_directory_symlink(entry.path(), m_root / "Bin" / entry.path().filename(), error);
+        if (Failed(error, "cannot link the staged run tree"))
+            return;
         fs::copy(staged / "Bin" / "Client", ClientFolder(), fs::copy_options::recursive | fs::copy_options::skip_symlinks,
                  error);
-        EXPECT_FALSE(error) << "cannot copy the client's folder: " << error.message();
+        if (Failed(error, "cannot copy the client's folder"))
+            return;
         const fs::path program = ClientFolder() / "Client";
         fs::remove(program, error);
         if (fs::exists(staged / "Bin" / "Client" / "Client")) {
             fs::create_hard_link(staged / "Bin" / "Client" / "Client", program, error);
             if (error)
                 fs::copy_file(staged / "Bin" / "Client" / "Client", program, error);
-            EXPECT_FALSE(error) << "cannot place the client program: " << error.message();
+            Failed(error, "cannot place the client program");
         }
     }
     ~ClientRunTree()
@@ -51,6 +53,8 @@ public:
     ClientRunTree(const ClientRunTree&) = delete;
     ClientRunTree& operator=(const ClientRunTree&) = delete;
 
+    // Empty when the tree was made; else what went wrong.
+    const std::string& Error() const { return m_error; }
     std::filesystem::path ClientFolder() const { return m_root / "Bin" / "Client"; }
     std::string ClientProgram() const { return (ClientFolder() / "Client").string(); }
 
@@ -64,7 +68,15 @@ public:
     }
 
 private:
+    bool Failed(const std::error_code& error, const char* what)
+    {
+        if (error && m_error.empty())
+            m_error = std::string(what) + " (" + m_root.string() + "): " + error.message();
+        return static_cast<bool>(error);
+    }
+
     std::filesystem::path m_root;
+    std::string m_error;
 };
 
 }  // namespace testsupport
