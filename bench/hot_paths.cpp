@@ -24,6 +24,7 @@
 #include "gravelmarch/Game/StatusManager.h"
 #include "platform/clock.h"
 #include "Battle.h"
+#include "MachineLoad.h"
 #include "ServerWorld.h"
 
 #include <luabind/luabind.hpp>
@@ -52,6 +53,8 @@
 #include <vector>
 
 namespace {
+
+using bench::LoadAverage;
 
 // ---- measuring -------------------------------------------------------------------------------
 
@@ -493,15 +496,6 @@ std::string Instructions(const Figure& f)
 }
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
-// The one-minute load average, as the system reports it.
-std::string LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string average;
-    in >> average;
-    return average.empty() ? "unknown" : average;
-}
 
 }  // namespace
 

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "MachineLoad.h"
 #include "core/LuaLookup.h"
 #include "core/Network/ClientConnection.h"
 #include "core/Network/PacketBuffer.h"
@@ -374,6 +375,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const std::string loadBefore = bench::LoadAverage();
     RunTreeCopy tree;
     std::vector<double> startSeconds;
     for (int i = 0; i < starts; ++i) {
@@ -408,7 +410,8 @@ int main(int argc, char** argv)
 
     const double startMedian = Median(startSeconds);
     bool allMet = true;
-    std::printf("\nthe Server of %s on %ld processors\n\n", GM_RUN_DIR, sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("\nthe Server of %s on %ld processors at load average %s (before) and %s (after)\n\n", GM_RUN_DIR,
+                sysconf(_SC_NPROCESSORS_ONLN), loadBefore.c_str(), bench::LoadAverage().c_str());
     Row("figure", "measured", "goal", "");
     std::printf("%s\n", std::string(92, '-').c_str());
     const bool tickMet = tickMs <= kTickGoalMs;
