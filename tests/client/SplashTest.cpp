@@ -2,9 +2,13 @@
 // the last.
 #include "ClientFixture.h"
 
+#include <set>
+#include <string>
+
 #include "core/Renderer/SpriteNode.h"
 #include "core/Renderer/SpriteTexture.h"
 #include "gravelmarch/Client/SplashImage.h"
+#include "gravelmarch/Client/StateMainMenu.h"
 #include "gravelmarch/Client/StateSplash.h"
 
 namespace clienttest {
@@ -65,6 +69,32 @@ TEST_F(Splash, EachPictureFadesInHoldsAndFadesOutForFiveSecondsThenTheMenuFollow
     RunFor(1.5f, 0.1f);
     EXPECT_EQ(Current(), StateOf(kStateMainMenu));
     EXPECT_TRUE(splash->GetPending().empty() && splash->GetDone().empty()) << "the pictures go with the splash";
+}
+
+TEST_F(Splash, WithoutItsPicturesTheSplashKeepsItsTimesAndTheMenuWorksWithoutItsBackground)
+{
+    const std::set<std::string> missing{"splash_harborline.dds", "splash_loftgrove.dds", "splash_zw.dds",
+                                        "splash_tidewater.dds", "main_menu.dds"};
+    ASSERT_TRUE(tree.LeaveOutMedia(missing)) << tree.Error();
+    ::testing::internal::CaptureStderr();
+    tree.AppendToConfig("initialGameState = 0");
+    const bool started = Start();
+    splash = static_cast<StateSplash*>(Current());
+    RunFor(19.0f, 0.1f);
+    const bool stillSplash = Current() == StateOf(kStateSplash);
+    RunFor(1.5f, 0.1f);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << errors;
+    EXPECT_TRUE(stillSplash) << "the four pictures' times run without their pictures";
+    ASSERT_EQ(Current(), StateOf(kStateMainMenu)) << errors;
+    auto* menu = static_cast<StateMainMenu*>(Current());
+    EXPECT_EQ(menu->GetPicture()->texture, nullptr);
+    EXPECT_EQ(menu->GetBand()->texture, nullptr);
+    for (const std::string& name : missing)
+        EXPECT_NE(errors.find(name), std::string::npos) << name << " is named among\n" << errors;
+    RunFor(0.5f);
+    TapKey(kEscape);
+    EXPECT_TRUE(app->QuitPosted()) << "the menu still answers";
 }
 
 TEST_F(Splash, AStepShorterThanATenThousandthIsCountedWithTheNextFrame)

@@ -5,6 +5,7 @@
 // "Scripts" folder runs after the client's own scripts of that folder whose names sort before it.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -65,6 +66,21 @@ public:
     void AddClientScript(const std::string& fileName, const std::string& lua) const
     {
         std::ofstream(ClientFolder() / "Scripts" / fileName) << lua << "\n";
+    }
+
+    // The tree's media folder without the named files, as if they had never been made: the link to the staged
+    // folder becomes a folder of links to everything else in it.
+    bool LeaveOutMedia(const std::set<std::string>& fileNames)
+    {
+        namespace fs = std::filesystem;
+        const fs::path staged = fs::path(GM_RUN_DIR) / "Media", media = m_root / "Media";
+        std::error_code error;
+        fs::remove(media, error);
+        fs::create_directory(media, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged, error))
+            if (fileNames.count(entry.path().filename().string()) == 0)
+                fs::create_symlink(entry.path(), media / entry.path().filename(), error);
+        return !Failed(error, "cannot leave files out of the media folder");
     }
 
 private:
