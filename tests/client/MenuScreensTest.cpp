@@ -190,5 +190,34 @@ TEST_F(MenuScreens, EveryDialogScriptLeavesItsDialogHidden)
     EXPECT_NE(notImplemented->GetControl(1), nullptr) << "its way out has the fixed id 1";
 }
 
+// The dialog scripts left empty: each screen is entered and left without its dialogs, each missing dialog said
+// once however often its screen comes back, and the menu still answers Esc.
+TEST_F(MenuScreens, ScreensWhoseDialogsTheScriptsDidNotMakeAreEnteredAndLeftAndSaySoOnce)
+{
+    for (const char* script : {"MainMenuDialog.lua", "PlayerModeDialog.lua", "NotImplementedDialog.lua",
+                               "MultiPlayerDialog.lua", "CreditsDialog.lua"})
+        tree.AddClientScript(script, "-- left empty");
+    ::testing::internal::CaptureStderr();
+    tree.AppendToConfig("initialGameState = 1");
+    const bool started = Start();
+    for (int round = 0; round < 2; ++round)
+        for (int id : {kStatePlayerMode, kStateSinglePlayer, kStateInternetJoin, kStateCredits, kStateMainMenu}) {
+            app->GetStateMachine().ChangeState(StateOf(id));
+            RunFor(0.1f);
+        }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << errors;
+    for (const char* dialog : {"GUI_MAINMENU_DIALOG", "GUI_PLAYERMODE_DIALOG", "GUI_NOTIMPLEMENTED_DIALOG",
+                               "GUI_CREDITS_DIALOG", "GUI_CREDITS_FLORISH_DIALOG"}) {
+        const std::string said = std::string("made no dialog ") + dialog + " ";
+        const size_t first = errors.find(said);
+        EXPECT_NE(first, std::string::npos) << dialog << " in\n" << errors;
+        EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << dialog << " said more than once";
+    }
+    EXPECT_EQ(Current(), StateOf(kStateMainMenu));
+    TapKey(kEscape);
+    EXPECT_TRUE(app->QuitPosted());
+}
+
 }  // namespace
 }  // namespace clienttest
