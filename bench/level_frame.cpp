@@ -8,6 +8,7 @@
 #include "core/Renderer/Environment.h"
 #include "core/Renderer/RenderNodeFactory.h"
 #include "core/Renderer/Scene.h"
+#include "core/Renderer/Terrain.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
 #include "platform/window/Window.h"
@@ -156,6 +157,8 @@ int main()
             const Clock::time_point start = Clock::now();
             showcase.Animate(1.0 / 60.0);
             animating += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            // As the client's session does every frame: the ground's chunks in view, and their detail.
+            environment->GetTerrain()->UpdateLOD(camera);
             renderer->RenderFrame(&scene);
         });
         for (tessel::RenderNode* node : part.hidden)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <numeric>
 
 namespace tessel {
 
@@ -143,6 +144,7 @@ void Terrain::ReleaseGround()
 {
     // Chunks (with their index buffers) and cells go together, so nothing walks a half-released grid.
     m_chunks.clear();
+    m_drawOrder.clear();
     m_cells.clear();
     m_chunksX = m_chunksZ = 0;
     m_heights.Clear();
@@ -407,16 +409,24 @@ bool Terrain::LoadBVH(const std::string& name)
 void Terrain::UpdateLOD(math::Camera& camera)
 {
     const math::Vector3 eye = camera.GetPosition();
-    for (TerrainChunk& chunk : m_chunks) {
+    m_distances.assign(m_chunks.size(), 0.0f);
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        TerrainChunk& chunk = m_chunks[i];
+        m_distances[i] = math::DistBetweenVecs(eye, chunk.centre);
         chunk.visible = camera.IsVisible(chunk.box);
         if (!chunk.visible)
             continue;
-        const float distance = math::DistBetweenVecs(eye, chunk.centre);
         int lod = 0;
-        while (lod < 4 && distance >= kLODDistances[lod])
+        while (lod < 4 && m_distances[i] >= kLODDistances[lod])
             ++lod;
         chunk.SetLOD(lod);
     }
+    // Nearest first: the depth test then turns away most of the farther ground a nearer hill hides before it
+    // is shaded, which is most of the ground's cost on a software rasteriser.
+    m_drawOrder.resize(m_chunks.size());
+    std::iota(m_drawOrder.begin(), m_drawOrder.end(), 0u);
+    std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
+                     [this](uint32_t a, uint32_t b) { return m_distances[a] < m_distances[b]; });
 }
 
 void Terrain::Render()
@@ -425,7 +435,10 @@ void Terrain::Render()
         return;
     m_device->SetFvf(kVertexFvf);
     m_device->SetStreamSource(0, m_vertexBuffer.get(), 0, kVertexStride);
-    for (const TerrainChunk& chunk : m_chunks) {
+    // In the order of the last UpdateLOD, else as built.
+    const bool ordered = m_drawOrder.size() == m_chunks.size();
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        const TerrainChunk& chunk = m_chunks[ordered ? m_drawOrder[i] : i];
         if (!chunk.visible)
             continue;
         const int lod = chunk.GetLOD();

@@ -77,7 +77,8 @@ public:
     bool LoadBVH(const std::string& name);
     void SetTree(std::unique_ptr<math::TriangleTreeNode> root) { m_treeRoot = std::move(root); }
 
-    // Draws every visible chunk at its level of detail, inside an effect pass that the caller opened.
+    // Draws every visible chunk at its level of detail, inside an effect pass that the caller opened: nearest
+    // first after an UpdateLOD, else in the order they were built.
     void Render();
     // Visibility and level of detail of every chunk for the camera.
     void UpdateLOD(math::Camera& camera);
@@ -141,6 +142,9 @@ private:
     uint32_t CellIndexOf(const math::Vector3& grid) const;
 
     std::vector<TerrainChunk> m_chunks;
+    // The chunks' distances from the camera of the last UpdateLOD, and their indices nearest first.
+    std::vector<float> m_distances;
+    std::vector<uint32_t> m_drawOrder;
     std::vector<TerrainCell> m_cells;
     uint32_t m_chunksX = 0;
     uint32_t m_chunksZ = 0;

@@ -97,4 +97,29 @@ TEST_F(TerrainLODTest, RenderDrawsEachVisibleChunkAtItsLevelWithOneCall)
     }
 }
 
+TEST_F(TerrainLODTest, AfterUpdateLODTheNearestChunksAreDrawnFirst)
+{
+    // Four chunks seen from high above a point nearest the chunk (1, 1), then (1, 0), then (0, 1): the depth
+    // test then turns away the farther ground that nearer ground hides before it is shaded.
+    auto terrain = MakeTerrain(64, 64, Flat);
+    const math::Vector3 spacing = terrain->GetChunk(1, 1).centre - terrain->GetChunk(0, 0).centre;
+    const math::Vector3 eye =
+        terrain->GetChunk(1, 1).centre + math::Vector3(-spacing.x / 16.0f, 2000.0f, -spacing.z / 8.0f);
+    camera.SetPerspective(1.5f, 1.0f, 1.0f, 10000.0f);
+    camera.LookAt(math::Vector3(eye.x, 0.0f, eye.z + 1.0f), eye, math::Vector3(0.0f, 1.0f, 0.0f));
+    terrain->UpdateLOD(camera);
+    device->EnableDrawLog(true);
+    ASSERT_EQ(device->BeginScene(), platform::gfx::Result::Ok);
+    terrain->Render();
+    device->EndScene();
+    std::vector<const platform::gfx::IndexBuffer*> drawn;
+    for (const auto& entry : device->GetDrawLog()->Entries())
+        if (entry.kind == platform::gfx::DrawLogKind::Draw)
+            drawn.push_back(entry.state.indices);
+    const std::vector<const platform::gfx::IndexBuffer*> nearestFirst{
+        terrain->GetChunk(1, 1).indices.get(), terrain->GetChunk(1, 0).indices.get(),
+        terrain->GetChunk(0, 1).indices.get(), terrain->GetChunk(0, 0).indices.get()};
+    EXPECT_EQ(drawn, nearestFirst);
+}
+
 }  // namespace
