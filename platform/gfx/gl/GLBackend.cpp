@@ -19,6 +19,11 @@ namespace gfx {
 
 namespace {
 
+// A software rasteriser (llvmpipe) shades what it has been given only once the commands are flushed, and until
+// then this thread alone transforms and bins the frame. Handing the frame over in parts of about this many
+// triangles lets the rasteriser's threads shade each part while this thread goes on with the next.
+constexpr uint32_t kPrimitivesPerFlush = 10000;
+
 void ColorFromArgb(uint32_t argb, float out[4])
 {
     out[0] = ((argb >> 16) & 0xFF) / 255.0f;
@@ -49,6 +54,7 @@ struct GLBackend::Impl {
     GLuint target = 0;
     uint32_t targetWidth = 0, targetHeight = 0;
     FixedFunctionProgram fixedFunction;
+    uint32_t primitivesSinceFlush = 0;
 
     bool MakeBackBuffer(std::string& error);
     void MakeWhiteTexture();
@@ -516,6 +522,11 @@ void GLBackend::Draw(const DrawCall& call, const DeviceState& state)
     } else {
         glDrawArrays(mode, static_cast<GLint>(call.kind == DrawKind::Primitive ? call.startVertex : 0), count);
     }
+    g.primitivesSinceFlush += call.primitiveCount;
+    if (g.primitivesSinceFlush >= kPrimitivesPerFlush) {
+        glFlush();
+        g.primitivesSinceFlush = 0;
+    }
 }
 
 Result GLBackend::Present()
@@ -530,6 +541,7 @@ Result GLBackend::Present()
     glBlitFramebuffer(0, 0, static_cast<GLint>(g.params.width), static_cast<GLint>(g.params.height), 0, 0, w, h,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(g.window);
+    g.primitivesSinceFlush = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     return Result::Ok;
 }
