@@ -16,6 +16,20 @@ protected:
         camera.LookAt(target, math::Vector3(0.0f, 0.0f, distance), math::Vector3(0.0f, 1.0f, 0.0f));
     }
 
+    // The draws of one Render of the terrain.
+    std::vector<const platform::gfx::DrawLogEntry*> DrawsOfOneRender(tessel::Terrain& terrain)
+    {
+        device->EnableDrawLog(true);
+        EXPECT_EQ(device->BeginScene(), platform::gfx::Result::Ok);
+        terrain.Render();
+        device->EndScene();
+        std::vector<const platform::gfx::DrawLogEntry*> draws;
+        for (const auto& entry : device->GetDrawLog()->Entries())
+            if (entry.kind == platform::gfx::DrawLogKind::Draw)
+                draws.push_back(&entry);
+        return draws;
+    }
+
     math::Camera camera;
 };
 
@@ -68,18 +82,11 @@ TEST_F(TerrainLODTest, LevelsOutsideTheSixSelectTheCoarsest)
 TEST_F(TerrainLODTest, RenderDrawsEachVisibleChunkAtItsLevelWithOneCall)
 {
     auto terrain = MakeTerrain(64, 64, Flat);
-    device->EnableDrawLog(true);
     terrain->GetChunk(0, 0).SetLOD(0);
     terrain->GetChunk(0, 1).visible = false;
     terrain->GetChunk(1, 0).SetLOD(3);
     terrain->GetChunk(1, 1).SetLOD(5);
-    ASSERT_EQ(device->BeginScene(), platform::gfx::Result::Ok);
-    terrain->Render();
-    device->EndScene();
-    std::vector<const platform::gfx::DrawLogEntry*> draws;
-    for (const auto& entry : device->GetDrawLog()->Entries())
-        if (entry.kind == platform::gfx::DrawLogKind::Draw)
-            draws.push_back(&entry);
+    const std::vector<const platform::gfx::DrawLogEntry*> draws = DrawsOfOneRender(*terrain);
     ASSERT_EQ(draws.size(), 3u);
     const TerrainChunk* drawn[] = {&terrain->GetChunk(0, 0), &terrain->GetChunk(1, 0), &terrain->GetChunk(1, 1)};
     for (size_t i = 0; i < 3; ++i) {
@@ -108,14 +115,9 @@ TEST_F(TerrainLODTest, AfterUpdateLODTheNearestChunksAreDrawnFirst)
     camera.SetPerspective(1.5f, 1.0f, 1.0f, 10000.0f);
     camera.LookAt(math::Vector3(eye.x, 0.0f, eye.z + 1.0f), eye, math::Vector3(0.0f, 1.0f, 0.0f));
     terrain->UpdateLOD(camera);
-    device->EnableDrawLog(true);
-    ASSERT_EQ(device->BeginScene(), platform::gfx::Result::Ok);
-    terrain->Render();
-    device->EndScene();
     std::vector<const platform::gfx::IndexBuffer*> drawn;
-    for (const auto& entry : device->GetDrawLog()->Entries())
-        if (entry.kind == platform::gfx::DrawLogKind::Draw)
-            drawn.push_back(entry.state.indices);
+    for (const platform::gfx::DrawLogEntry* draw : DrawsOfOneRender(*terrain))
+        drawn.push_back(draw->state.indices);
     const std::vector<const platform::gfx::IndexBuffer*> nearestFirst{
         terrain->GetChunk(1, 1).indices.get(), terrain->GetChunk(1, 0).indices.get(),
         terrain->GetChunk(0, 1).indices.get(), terrain->GetChunk(0, 0).indices.get()};
