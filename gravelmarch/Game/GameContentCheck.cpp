@@ -188,7 +188,7 @@ const std::vector<const char*>& GameContentCheck::Functions()
         "InitProjectileZombieFlinger", "InitProjectileZombieImp", "InitProjectileSpellSwarm",
         "InitProjectileSpellMissile", "InitProjectileSpellMeteor", "InitProjectileRobotGunner",
         "InitProjectileRobotNautilus", "InitProjectileSpellEMP",
-        "emit3D", "PlayUnitDeathSound",
+        "emit2D", "emit3D", "PlayUnitDeathSound",
     };
     return functions;
 }
