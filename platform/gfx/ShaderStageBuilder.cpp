@@ -73,7 +73,8 @@ void FragmentWithAlphaTest(std::ostringstream& out, const EffectSource& effect, 
 
 }  // namespace
 
-std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPassSource& pass, ShaderStage stage)
+std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPassSource& pass, ShaderStage stage,
+                                      bool alphaTest)
 {
     std::ostringstream out;
     out << FixedFunctionProgram::VertexPrelude();
@@ -85,8 +86,10 @@ std::string ShaderStageBuilder::Build(const EffectSource& effect, const EffectPa
     Code(out, effect.common);
     if (stage == ShaderStage::Vertex)
         Code(out, pass.vertex);
-    else
+    else if (alphaTest)
         FragmentWithAlphaTest(out, effect, pass);
+    else
+        Code(out, pass.fragment);
     return out.str();
 }
 

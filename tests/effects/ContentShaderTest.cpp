@@ -60,14 +60,33 @@ TEST(ContentShaderTest, EveryPassOfEveryContentEffectValidates)
             for (const gfx::EffectPassSource& pass : technique.passes) {
                 if (!pass.use.empty())
                     continue;  // the same stages as the pass it names
-                for (gfx::ShaderStage kind : {gfx::ShaderStage::Vertex, gfx::ShaderStage::Fragment}) {
+                // The vertex stage, and the fragment stage with and without the alpha test.
+                const std::pair<gfx::ShaderStage, bool> stages[] = {{gfx::ShaderStage::Vertex, true},
+                                                                    {gfx::ShaderStage::Fragment, true},
+                                                                    {gfx::ShaderStage::Fragment, false}};
+                for (const auto& [kind, alphaTest] : stages) {
                     std::string name = std::to_string(stage++) + (kind == gfx::ShaderStage::Vertex ? ".vert" : ".frag");
-                    Validation v = Validate(gfx::ShaderStageBuilder::Build(effect, pass, kind), name);
-                    EXPECT_EQ(v.status, 0) << technique.name << "." << pass.name << ":\n"
+                    Validation v = Validate(gfx::ShaderStageBuilder::Build(effect, pass, kind, alphaTest), name);
+                    EXPECT_EQ(v.status, 0) << technique.name << "." << pass.name
+                                           << (alphaTest ? "" : " without the alpha test") << ":\n"
                                            << gfx::ShaderStageBuilder::PointIntoFile(v.output, file.string());
                 }
             }
     }
+}
+
+TEST(ContentShaderTest, OnlyTheFragmentStageBuiltWithTheAlphaTestCanDiscard)
+{
+    const char* text = "#effect 1\n#param vec4 tint\n#technique T\n#pass p\n#vertex\nvoid main() {}\n"
+                       "#fragment\nout vec4 c;\nvoid main() { c = tint; }\n";
+    gfx::EffectSource effect;
+    std::string messages;
+    ASSERT_TRUE(gfx::EffectParser::Parse(text, "flat.effect", effect, messages)) << messages;
+    const gfx::EffectPassSource& pass = effect.techniques[0].passes[0];
+    EXPECT_NE(gfx::ShaderStageBuilder::Build(effect, pass, gfx::ShaderStage::Fragment).find("discard"),
+              std::string::npos);
+    EXPECT_EQ(gfx::ShaderStageBuilder::Build(effect, pass, gfx::ShaderStage::Fragment, false).find("discard"),
+              std::string::npos);
 }
 
 TEST(ContentShaderTest, ValidatorMessagesPointAtTheLineOfTheEffectFile)

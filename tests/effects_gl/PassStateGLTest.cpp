@@ -70,6 +70,29 @@ TEST_F(PassStateGLTest, TheAlphaTestDropsFragmentsWhoseAlphaFailsTheCompare)
     EXPECT_EQ(device->GetRenderState(gfx::RenderState::AlphaTestEnable), 0u) << "End puts the state back";
 }
 
+TEST_F(PassStateGLTest, APassWithoutAnAlphaTestOfItsOwnFollowsTheDevicesWithTheValuesItWasGiven)
+{
+    // The pass is linked with and without the alpha test; each draw goes through the one the state asks for,
+    // and each has the value that was set while the other one drew.
+    auto effect = Make("");
+    ASSERT_TRUE(effect);
+    ClearTo(0xFF000000u);
+    device->SetRenderState(gfx::RenderState::AlphaFunc, gfx::Compare::Greater);
+    device->SetRenderState(gfx::RenderState::AlphaRef, 128);
+    const math::Vector4 faint(0, 1, 0, 0.25f);  // alpha 64
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, 1);
+    Draw(*effect, 0, faint, 0, 0);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
+    Draw(*effect, 0, faint, 20, 0);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, 1);
+    Draw(*effect, 0, faint, 40, 0);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
+    gfx::Image image = ReadBack();
+    EXPECT_TRUE(Near(Rgb(image, 5, 5), 0x000000u)) << "dropped by the device's alpha test";
+    EXPECT_TRUE(Near(Rgb(image, 25, 5), 0x00FF00u)) << "kept without it";
+    EXPECT_TRUE(Near(Rgb(image, 45, 5), 0x000000u)) << "dropped again";
+}
+
 TEST_F(PassStateGLTest, TheColourWriteMaskKeepsTheChannelsItLeavesOut)
 {
     auto effect = Make("colorwrite=rb");

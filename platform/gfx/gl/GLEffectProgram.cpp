@@ -30,57 +30,71 @@ std::unique_ptr<GLEffectProgram> GLEffectProgram::Create(const EffectSource& eff
                                                          std::string name, const EffectValues& values,
                                                          std::string& messages)
 {
+    std::unique_ptr<GLEffectProgram> result(new GLEffectProgram(std::move(name), values));
     std::string log;
-    GLuint program = LinkProgram(ShaderStageBuilder::Build(effect, pass, ShaderStage::Vertex),
-                                 ShaderStageBuilder::Build(effect, pass, ShaderStage::Fragment), log);
-    if (program == 0) {
-        messages += effect.path + ": error: pass " + name + " does not compile:\n" +
+    if (!Link(effect, pass, true, result->m_alphaTested, log) || !Link(effect, pass, false, result->m_plain, log)) {
+        messages += effect.path + ": error: pass " + result->m_name + " does not compile:\n" +
                     ShaderStageBuilder::PointIntoFile(log, effect.path);
         return nullptr;
     }
-    std::unique_ptr<GLEffectProgram> result(new GLEffectProgram(program, std::move(name), values));
-    result->FindUniforms(effect);
     return result;
 }
 
-GLEffectProgram::GLEffectProgram(uint32_t program, std::string name, const EffectValues& values)
-    : m_program(program), m_name(std::move(name)), m_values(values)
+GLEffectProgram::GLEffectProgram(std::string name, const EffectValues& values)
+    : m_name(std::move(name)), m_values(values)
 {
 }
 
 GLEffectProgram::~GLEffectProgram()
 {
-    glDeleteProgram(m_program);
+    for (const Linked* linked : {&m_alphaTested, &m_plain})
+        if (linked->program != 0)
+            glDeleteProgram(linked->program);
 }
 
-void GLEffectProgram::FindUniforms(const EffectSource& effect)
+bool GLEffectProgram::Link(const EffectSource& effect, const EffectPassSource& pass, bool alphaTest, Linked& linked,
+                           std::string& log)
 {
-    glUseProgram(m_program);
-    auto at = [this](const char* name) { return glGetUniformLocation(m_program, name); };
-    m_viewport.location = at("tessel_viewport");
-    m_toTexture.location = at("tessel_toTexture");
-    m_alphaTest.location = at("tessel_alphaTest");
-    m_alphaFunc.location = at("tessel_alphaFunc");
-    m_alphaRef.location = at("tessel_alphaRef");
+    linked.program = LinkProgram(ShaderStageBuilder::Build(effect, pass, ShaderStage::Vertex),
+                                 ShaderStageBuilder::Build(effect, pass, ShaderStage::Fragment, alphaTest), log);
+    if (linked.program == 0)
+        return false;
+    FindUniforms(effect, linked);
+    return true;
+}
+
+void GLEffectProgram::FindUniforms(const EffectSource& effect, Linked& linked)
+{
+    const GLuint program = linked.program;
+    glUseProgram(program);
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    linked.viewport.location = at("tessel_viewport");
+    linked.toTexture.location = at("tessel_toTexture");
+    linked.alphaTest.location = at("tessel_alphaTest");
+    linked.alphaFunc.location = at("tessel_alphaFunc");
+    linked.alphaRef.location = at("tessel_alphaRef");
     for (uint32_t i = 0; i < effect.parameters.size(); ++i) {
         const EffectParameterSource& p = effect.parameters[i];
-        GLint location = glGetUniformLocation(m_program, p.desc.name.c_str());
+        GLint location = glGetUniformLocation(program, p.desc.name.c_str());
         if (location < 0)
             continue;  // the stages do not read it
         if (p.desc.type == ParameterType::Texture) {
             glUniform1i(location, static_cast<GLint>(p.textureUnit));
             continue;
         }
-        m_uniforms.push_back(Uniform{location, p.glslType, std::max<uint32_t>(1, p.desc.elements), i});
+        linked.uniforms.push_back(Uniform{location, p.glslType, std::max<uint32_t>(1, p.desc.elements), i});
     }
-    m_uploaded.assign(m_uniforms.size(), 0);
+    linked.uploaded.assign(linked.uniforms.size(), 0);
 }
 
 void GLEffectProgram::ForgetUploads() const
 {
-    std::fill(m_uploaded.begin(), m_uploaded.end(), 0);
-    for (Builtin* builtin : {&m_viewport, &m_toTexture, &m_alphaTest, &m_alphaFunc, &m_alphaRef})
-        builtin->known = false;
+    for (const Linked* linked : {&m_alphaTested, &m_plain}) {
+        std::fill(linked->uploaded.begin(), linked->uploaded.end(), 0);
+        for (Builtin* builtin : {&linked->viewport, &linked->toTexture, &linked->alphaTest, &linked->alphaFunc,
+                                 &linked->alphaRef})
+            builtin->known = false;
+    }
 }
 
 void GLEffectProgram::Upload(const Uniform& u) const
@@ -103,36 +117,37 @@ void GLEffectProgram::Upload(const Uniform& u) const
         glUniform1iv(u.location, count, n);  // int and bool
 }
 
-void GLEffectProgram::ApplyBuiltins(const DeviceState& state, bool drawingToTexture) const
+void GLEffectProgram::ApplyBuiltins(const Linked& linked, const DeviceState& state, bool drawingToTexture)
 {
     const math::Viewport& vp = state.viewport;
     const std::array<float, 4> viewport{static_cast<float>(vp.x), static_cast<float>(vp.y),
                                         static_cast<float>(vp.width), static_cast<float>(vp.height)};
-    if (Changes(m_viewport, viewport))
-        glUniform4f(m_viewport.location, viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (Changes(m_toTexture, {drawingToTexture ? 1.0f : 0.0f}))
-        glUniform1i(m_toTexture.location, drawingToTexture ? 1 : 0);
+    if (Changes(linked.viewport, viewport))
+        glUniform4f(linked.viewport.location, viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (Changes(linked.toTexture, {drawingToTexture ? 1.0f : 0.0f}))
+        glUniform1i(linked.toTexture.location, drawingToTexture ? 1 : 0);
     const bool alphaTest = state.Get(RenderState::AlphaTestEnable) != 0;
-    if (Changes(m_alphaTest, {alphaTest ? 1.0f : 0.0f}))
-        glUniform1i(m_alphaTest.location, alphaTest ? 1 : 0);
+    if (Changes(linked.alphaTest, {alphaTest ? 1.0f : 0.0f}))
+        glUniform1i(linked.alphaTest.location, alphaTest ? 1 : 0);
     const uint32_t function = state.Get(RenderState::AlphaFunc);
-    if (Changes(m_alphaFunc, {static_cast<float>(function)}))
-        glUniform1i(m_alphaFunc.location, static_cast<GLint>(function));
+    if (Changes(linked.alphaFunc, {static_cast<float>(function)}))
+        glUniform1i(linked.alphaFunc.location, static_cast<GLint>(function));
     const float reference = static_cast<float>(state.Get(RenderState::AlphaRef) & 0xFF);
-    if (Changes(m_alphaRef, {reference}))
-        glUniform1f(m_alphaRef.location, reference);
+    if (Changes(linked.alphaRef, {reference}))
+        glUniform1f(linked.alphaRef.location, reference);
 }
 
 void GLEffectProgram::Apply(const DeviceState& state, bool drawingToTexture) const
 {
-    glUseProgram(m_program);
-    ApplyBuiltins(state, drawingToTexture);
-    for (size_t i = 0; i < m_uniforms.size(); ++i) {
-        const uint64_t version = m_values.versions[m_uniforms[i].parameter];
-        if (m_uploaded[i] == version)
+    const Linked& linked = state.Get(RenderState::AlphaTestEnable) != 0 ? m_alphaTested : m_plain;
+    glUseProgram(linked.program);
+    ApplyBuiltins(linked, state, drawingToTexture);
+    for (size_t i = 0; i < linked.uniforms.size(); ++i) {
+        const uint64_t version = m_values.versions[linked.uniforms[i].parameter];
+        if (linked.uploaded[i] == version)
             continue;
-        Upload(m_uniforms[i]);
-        m_uploaded[i] = version;
+        Upload(linked.uniforms[i]);
+        linked.uploaded[i] = version;
     }
 }
 

@@ -3,6 +3,9 @@
 // parameter, and each texture parameter's sampler tied to its unit. A program keeps its uniforms between draws,
 // so Apply uploads only the values whose version changed since this program last uploaded them, and the built-in
 // uniforms (viewport, alpha test, drawing into a texture) only when they differ from what it last set.
+// The pass is linked twice, with and without the alpha test: a fragment stage that may discard has its depth
+// tested only once it has been shaded (a software rasteriser then shades every hidden fragment in full), so a
+// draw without the alpha test goes through the program that cannot discard.
 // It must be destroyed while the GL context that made it still exists (effects go before their device).
 #include "platform/gfx/EffectSource.h"
 #include "platform/gfx/EffectValues.h"
@@ -41,18 +44,25 @@ private:
         std::array<float, 4> value{};
         bool known = false;
     };
+    // One linked program of the pass, with what it was last given.
+    struct Linked {
+        uint32_t program = 0;
+        std::vector<Uniform> uniforms;
+        mutable std::vector<uint64_t> uploaded;  // per uniform, the version of the value it holds; 0: none yet
+        mutable Builtin viewport, toTexture, alphaTest, alphaFunc, alphaRef;
+    };
 
-    GLEffectProgram(uint32_t program, std::string name, const EffectValues& values);
-    void FindUniforms(const EffectSource& effect);
+    GLEffectProgram(std::string name, const EffectValues& values);
+    static bool Link(const EffectSource& effect, const EffectPassSource& pass, bool alphaTest, Linked& linked,
+                     std::string& log);
+    static void FindUniforms(const EffectSource& effect, Linked& linked);
     void Upload(const Uniform& uniform) const;
-    void ApplyBuiltins(const DeviceState& state, bool drawingToTexture) const;
+    static void ApplyBuiltins(const Linked& linked, const DeviceState& state, bool drawingToTexture);
 
-    uint32_t m_program = 0;
     std::string m_name;
     const EffectValues& m_values;
-    std::vector<Uniform> m_uniforms;
-    mutable std::vector<uint64_t> m_uploaded;  // per uniform, the version of the value it holds; 0: none yet
-    mutable Builtin m_viewport, m_toTexture, m_alphaTest, m_alphaFunc, m_alphaRef;
+    Linked m_alphaTested;  // the alpha test after the pass's own fragment code
+    Linked m_plain;        // the pass's fragment code alone
 };
 
 }  // namespace gfx
