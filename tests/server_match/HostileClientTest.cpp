@@ -168,19 +168,27 @@ const std::vector<HostileCase> kCases = {
      }},
     {"spells its hero does not know, and casts in the other player's name",
      [](Hostile& h) {
-         for (const char* spell : {"SPELL_ION_STRIKE", "SPELL_METEOR", "SPELL_SUMMON", "SPELL_CONVERT"}) {
+         // The hostile player plays the zombies: their hero never learns the robots' hero's spells,
+         // nor the one no spell answers. Each is cast where it would reach: on the hero itself, at
+         // its feet.
+         const auto own = h.self.Heroes().find(h.self.hero);
+         ASSERT_NE(own, h.self.Heroes().end());
+         const float x = own->second.GetPositionX(), z = own->second.GetPositionZ();
+         for (const char* spell : {"SPELL_MISSILE", "SPELL_LIGHTNING", "SPELL_EMP", "SPELL_ION_STRIKE", "SPELL_SHIELD"}) {
              const int type = tessel::GetLuaInt(spell);
-             h.Send("CAST_ID_SPELL", Ints({h.self.player, h.honest.hero, type}));
+             h.Send("CAST_ID_SPELL", Ints({h.self.player, h.self.hero, type}));
              h.Send("CAST_POSITION_SPELL", Fields([&](tessel::PacketBuffer& p) {
                         p.WriteInt(static_cast<std::uint32_t>(h.self.player));
-                        p.WriteFloat(0.0f);
-                        p.WriteFloat(0.0f);
+                        p.WriteFloat(x);
+                        p.WriteFloat(z);
                         p.WriteInt(static_cast<std::uint32_t>(type));
                     }));
-             h.Send("CAST_ID_SPELL", Ints({h.honest.player, h.honest.hero, type}));
          }
          for (std::int32_t type : {-1, 9999, std::numeric_limits<std::int32_t>::min()})
-             h.Send("CAST_ID_SPELL", Ints({h.self.player, h.honest.hero, type}));
+             h.Send("CAST_ID_SPELL", Ints({h.self.player, h.self.hero, type}));
+         // In the honest player's name, a spell its hero knows from the start, on that hero.
+         h.Send("CAST_ID_SPELL", Ints({h.honest.player, h.honest.hero, tessel::GetLuaInt("SPELL_HASTE")}));
+         h.Send("CAST_SPELL", Ints({h.honest.player, 1, 2}));
          h.Send("CAST_SPELL", Ints({h.self.player, 1, 2}));
      }},
     {"positions that are no finite numbers",
