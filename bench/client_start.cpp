@@ -2,6 +2,7 @@
 // there: the program in its window on an X server of its own (rendering in software under Xvfb), started
 // straight into the main menu, and the window's picture watched for the menu's buttons. Prints the figures
 // beside the goals (at most 2 s, at most 256 MB resident).
+#include "MachineLoad.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/MenuProbes.h"
 #include "tests/e2e/PrivateDisplay.h"
@@ -91,6 +92,7 @@ int main()
         return 1;
     }
     e2e::XDisplay x(display.Name());
+    const std::string loadBefore = bench::LoadAverage();
     std::vector<double> seconds, megabytes;
     for (int i = 0; i < kRuns; ++i) {
         const Run run = StartOnce(tree, display, x);
@@ -103,7 +105,9 @@ int main()
     }
     const double startMedian = Median(seconds), startWorst = *std::max_element(seconds.begin(), seconds.end());
     const double memoryMedian = Median(megabytes);
-    std::printf("Client start to the main menu drawn (%d runs, software GL under Xvfb)\n", kRuns);
+    std::printf("Client start to the main menu drawn (%d runs, software GL under Xvfb; load average %s before, %s "
+                "after)\n",
+                kRuns, loadBefore.c_str(), bench::LoadAverage().c_str());
     std::printf("  median %.2f s, slowest %.2f s   goal <= %.1f s   %s\n", startMedian, startWorst, kGoalSeconds,
                 startMedian <= kGoalSeconds ? "met" : "MISSED");
     std::printf("Resident memory at the main menu\n");
