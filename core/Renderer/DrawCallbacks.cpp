@@ -72,6 +72,7 @@ void DrawSkinnedMeshNode(Renderer* renderer, RenderNode* node)
     // An instance posed for another mesh may hold fewer matrices than this mesh has bones: never read past them.
     node->effect->SetMatrixPalette(model->animationInstance->GetBoneMatrices(),
                                    std::min(model->animatedMesh->GetNumBones(), model->animationInstance->NumBones()));
+    node->effect->SetVertexInfluences(model->animatedMesh->GetMaxVertexInfluences());
     InEachPass(*node->effect, [&] {
         model->animatedMesh->Draw();
         return true;

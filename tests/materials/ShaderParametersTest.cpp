@@ -107,6 +107,17 @@ TEST_F(ParameterFiling, TheLastMatrixArrayIsThePaletteWhateverItsSemantic)
     EXPECT_EQ(Parameters().GetPaletteRecord().typeFlags, F::MatrixArray);
 }
 
+TEST_F(ParameterFiling, TheVertexInfluenceCountIsTheDrawingCodesToSetAndKeepsWhatItWasGiven)
+{
+    ASSERT_EQ(Parameters().GetInfluencesRecord().name, "i");
+    effect->SetVertexInfluences(2);
+    effect->UpdateObjectParameters();  // the object records give it no value of their own
+    int32_t count = 0;
+    ASSERT_EQ(effect->GetEffect()->GetValue(Parameters().GetInfluencesRecord().handle, &count, sizeof count),
+              gfx::Result::Ok);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(ParameterFiling, ParametersWithoutAKnownSemanticAreLeftUnboundAndTheUnknownOneIsNamedWithItsFile)
 {
     for (const auto* list : {Parameters().GetObjectRecords(), Parameters().GetFrameRecords()})

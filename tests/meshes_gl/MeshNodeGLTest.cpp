@@ -77,6 +77,24 @@ protected:
                                static_cast<uint32_t>((1 - ndc.y) / 2 * image.Height()));
     }
 
+    // The rig's arm on the node, posed by the instance and drawn with the content's skinned material; false
+    // when any of them is missing.
+    bool ShowArm(const std::string& rig, tessel::AnimatedMeshInstance& instance)
+    {
+        dir.Write("arm.x", rig);
+        auto* arm = Resources().Get<tessel::AnimatedMesh>(dir.Path("arm.x"), false);
+        auto* effect = Resources().Get<tessel::ShaderEffect>("skinnedMaterial", false);
+        if (arm == nullptr || effect == nullptr || !instance.Init(arm))
+            return false;
+        EXPECT_FALSE(effect->IsStandIn()) << "the skinned material itself, not the default in its place";
+        node.animatedMesh = arm;
+        node.animationInstance = &instance;
+        node.effect = effect;
+        node.renderable = true;
+        scene.AddNode(&node);
+        return true;
+    }
+
     renderertest::RunTreeFolder folder;  // the renderer's own effects are found from the client's folder
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<tessel::DXRenderer> renderer;
@@ -89,19 +107,9 @@ protected:
 
 TEST_F(MeshNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
 {
-    dir.Write("arm.x", meshtest::kArmRig);
-    auto* arm = Resources().Get<tessel::AnimatedMesh>(dir.Path("arm.x"), false);
-    ASSERT_NE(arm, nullptr);
-    auto* effect = Resources().Get<tessel::ShaderEffect>("skinnedMaterial", false);
-    ASSERT_NE(effect, nullptr);
-    EXPECT_FALSE(effect->IsStandIn()) << "the skinned material itself, not the default in its place";
     tessel::AnimatedMeshInstance instance;
-    ASSERT_TRUE(instance.Init(arm));
-    node.animatedMesh = arm;
-    node.animationInstance = &instance;
-    node.effect = effect;
-    node.renderable = true;
-    scene.AddNode(&node);
+    ASSERT_TRUE(ShowArm(meshtest::kArmRig, instance));
+    ASSERT_EQ(node.animatedMesh->GetMaxVertexInfluences(), 1u);
 
     for (const meshtest::ArmPose& pose : meshtest::kArmPoses) {
         ASSERT_TRUE(instance.PlayAnimation(pose.animation));
@@ -112,6 +120,33 @@ TEST_F(MeshNodeGLTest, TheArmShowsWhereItsBentBoneTakesIt)
         EXPECT_FALSE(testsupport::Near(PixelOf(image, pose.covered), kBackground, 8)) << pose.animation;
         EXPECT_TRUE(testsupport::Near(PixelOf(image, pose.bare), kBackground, 2)) << pose.animation;
     }
+}
+
+TEST_F(MeshNodeGLTest, AVertexOfTwoBonesGoesHalfWayWithEach)
+{
+    // The tip's two vertices weigh half on the shoulder and half on the raised elbow: (4, 0) goes to (3, 1) and
+    // (4, 1) to (2.5, 1.5), between where each bone alone takes it.
+    std::string rig = meshtest::kArmRig;
+    const std::pair<std::string, std::string> changes[] = {
+        {"XSkinMeshHeader { 1; 1; 2; }", "XSkinMeshHeader { 2; 2; 2; }"},
+        {"\"shoulder\"; 2; 0,1; 1.0,1.0;", "\"shoulder\"; 4; 0,1,2,3; 1.0,1.0,0.5,0.5;"},
+        {"\"elbow\"; 2; 2,3; 1.0,1.0;", "\"elbow\"; 2; 2,3; 0.5,0.5;"}};
+    for (const auto& [from, to] : changes) {
+        const size_t at = rig.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        rig.replace(at, from.size(), to);
+    }
+    tessel::AnimatedMeshInstance instance;
+    ASSERT_TRUE(ShowArm(rig, instance));
+    ASSERT_EQ(node.animatedMesh->GetMaxVertexInfluences(), 2u);
+    ASSERT_TRUE(instance.PlayAnimation(2));  // raised
+    instance.Update(0.1);
+    renderer->RenderFrame(&scene);
+    gfx::Image image;
+    ASSERT_EQ(renderer->GetDevice()->ReadBackBuffer(image), gfx::Result::Ok);
+    EXPECT_FALSE(testsupport::Near(PixelOf(image, math::Vector3(2.5f, 0.85f, 0)), kBackground, 8)) << "half way";
+    EXPECT_TRUE(testsupport::Near(PixelOf(image, math::Vector3(3.5f, 0.25f, 0)), kBackground, 2)) << "straight";
+    EXPECT_TRUE(testsupport::Near(PixelOf(image, math::Vector3(1.75f, 1.5f, 0)), kBackground, 2)) << "raised";
 }
 
 TEST_F(MeshNodeGLTest, AStaticMeshNodeShowsWhereItStands)

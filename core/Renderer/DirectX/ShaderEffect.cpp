@@ -143,6 +143,11 @@ void ShaderEffect::SetMatrixPalette(const math::Matrix4* matrices, uint32_t coun
     m_parameters.SetMatrixPalette(matrices, count);
 }
 
+void ShaderEffect::SetVertexInfluences(uint32_t count)
+{
+    m_parameters.SetVertexInfluences(count);
+}
+
 gfx::TechniqueHandle ShaderEffect::GetTechnique() const
 {
     return m_effect ? m_effect->GetCurrentTechnique() : gfx::TechniqueHandle();

@@ -60,6 +60,8 @@ public:
     void BindMaterialTextures();
     // The first `count` matrices of the bone palette (never more than the effect's palette holds).
     void SetMatrixPalette(const math::Matrix4* matrices, uint32_t count);
+    // The most bones any vertex of the skinned mesh drawn next has (an effect may then read no more).
+    void SetVertexInfluences(uint32_t count);
 
     // The pass count of the current technique (0 when the effect cannot begin).
     uint32_t Begin();

@@ -139,6 +139,8 @@ void ShaderParameters::File(const ShaderParameterRecord& record)
         m_palette = record;  // the last matrix array is the palette
     else
         fileInto(m_object, m_objectCount, "value set per object");
+    if (record.typeFlags == F::Int && record.semantic == Semantics().Find("vertinfluencecount"))
+        m_influences = record;
 }
 
 void ShaderParameters::CollectTechniques(const std::vector<gfx::TechniqueHandle>& techniques)
@@ -244,6 +246,12 @@ void ShaderParameters::SetMatrixPalette(const math::Matrix4* matrices, uint32_t 
     m_paletteCount = count;
     if (m_effect != nullptr && m_palette.handle)
         m_effect->SetMatrixArray(m_palette.handle, matrices, count);
+}
+
+void ShaderParameters::SetVertexInfluences(uint32_t count)
+{
+    if (m_effect != nullptr && m_influences.handle)
+        m_effect->SetInt(m_influences.handle, static_cast<int32_t>(count));
 }
 
 }  // namespace tessel

@@ -53,6 +53,8 @@ public:
     void BindMaterialTextures();
     // The first `count` matrices (never more than the palette holds) to the bone palette, when there is one.
     void SetMatrixPalette(const math::Matrix4* matrices, uint32_t count);
+    // The most bones any vertex of the mesh drawn next has, to the vertex-influence count, when there is one.
+    void SetVertexInfluences(uint32_t count);
 
     // The level of detail of a technique name (any letter case), or -1.
     static int LevelOfDetail(const std::string& techniqueName);
@@ -64,6 +66,7 @@ public:
     const ShaderParameterRecord* GetTextureRecords() const { return m_textures.data(); }
     const TechniqueRecord* GetTechniques() const { return m_techniques.data(); }
     const ShaderParameterRecord& GetPaletteRecord() const { return m_palette; }
+    const ShaderParameterRecord& GetInfluencesRecord() const { return m_influences; }
     uint32_t GetFrameCount() const { return m_frameCount; }
     uint32_t GetObjectCount() const { return m_objectCount; }
     uint32_t GetTextureCount() const { return m_textureCount; }
@@ -90,6 +93,7 @@ private:
     std::array<ShaderParameterRecord, kMaxTextureParameters> m_textures;
     std::array<TechniqueRecord, kMaxTechniques> m_techniques;
     ShaderParameterRecord m_palette;
+    ShaderParameterRecord m_influences;  // also filed among the object records, which give it no value
     uint32_t m_paletteCount = 0;
     uint32_t m_frameCount = 0;
     uint32_t m_objectCount = 0;
