@@ -17,4 +17,5 @@ void RegisterGameClasses()
     RegisterManagerBindings(state);
     RegisterFormationBindings(state);
     RegisterProjectileBindings(state);
+    RegisterSpellBindings(state);
 }

@@ -16,3 +16,4 @@ void RegisterStructureBindings(lua_State* state);
 void RegisterManagerBindings(lua_State* state);
 void RegisterFormationBindings(lua_State* state);
 void RegisterProjectileBindings(lua_State* state);
+void RegisterSpellBindings(lua_State* state);

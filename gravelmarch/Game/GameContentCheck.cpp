@@ -148,6 +148,15 @@ const std::vector<ContentFamily>& GameContentCheck::Families()
         {"event fillers", {"BAD_STATE"}, 0, 254},
         // The world tells the players the match is over.
         {"message ids the world sends", {"SV_GAME_OVER"}, 0, 127},
+        {"spells",
+         {"SPELL_SUMMON", "SPELL_HASTE", "SPELL_HEAL", "SPELL_CONVERT", "SPELL_CAPTURE", "SPELL_MISSILE", "SPELL_SWARM",
+          "SPELL_LIGHTNING", "SPELL_EMP", "SPELL_METEOR", "SPELL_ION_STRIKE"},
+         0, 254},
+        {"spell targeting", {"SPELL_TYPE_HOSTILE", "SPELL_TYPE_FRIENDLY", "SPELL_TYPE_NEUTRAL", "SPELL_TYPE_NONE"}, 0, 254},
+        {"spell checks",
+         {"CHECK_ALLOWED", "CHECK_HERO_DEAD", "CHECK_HERO_IMMOBILE", "CHECK_NOT_FOUND", "CHECK_NOT_ENOUGH_ENERGY",
+          "CHECK_NOT_ENOUGH_POWER_CELLS", "CHECK_OUT_OF_RANGE", "CHECK_INVALID_TARGET"},
+         0, 254},
         // Record flags and snapshot kinds each travel in a byte read signed.
         {"snapshot flags",
          {"NO_FLAG", "FLAG_CREATE_UNIT", "FLAG_CHECK_UNIT", "FLAG_DESTROY_UNIT", "FLAG_OVERWRITE_UPDATE",

@@ -300,6 +300,12 @@ bool HeroUnit::CheckLevelTable(const char* initialiser) const
     return true;
 }
 
+bool HeroUnit::KnowsSpell(int spell) const
+{
+    const auto known = m_knownSpells.find(spell);
+    return known != m_knownSpells.end() && known->second <= m_level;
+}
+
 void HeroUnit::GetKnownSpells(int level, std::vector<int>& out) const
 {
     for (const auto& entry : m_knownSpells) {

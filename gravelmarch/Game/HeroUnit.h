@@ -75,6 +75,8 @@ public:
     bool CheckLevelTable(const char* initialiser) const;
 
     void AddKnownSpell(int spell, int level) { m_knownSpells[spell] = level; }
+    // True when the spell is in the known-spell table at the hero's level or below.
+    bool KnowsSpell(int spell) const;
     // Appends, in ascending spell order, every known spell that becomes available at that level.
     void GetKnownSpells(int level, std::vector<int>& out) const;
 

@@ -11,6 +11,7 @@
 #include "gravelmarch/Game/GameContentCheck.h"
 #include "gravelmarch/Game/GameBindings.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/SpellManager.h"
 
 bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::Renderer* renderer)
 {
@@ -28,6 +29,8 @@ bool InitGameWorld(tessel::Scene* scene, tessel::ScriptLoader& loader, tessel::R
     // Defend orders file their units in the leader's formation.
     tessel::Singleton<EventManager>::Instance().SetFormationFiling(
         [](int leader, int member) { return GetFormationMgr()->AddToFormation(leader, member); });
+    // Cast events and the server's cast messages reach the spell manager.
+    ConnectSpellCasting();
     const bool config = loader.LoadConfig("config.lua");
     const bool content = GameContentCheck::Run();
     return materials && config && content;

@@ -18,6 +18,7 @@
 #include "gravelmarch/Game/PowerCell.h"
 #include "gravelmarch/Game/ProjectileFactory.h"
 #include "gravelmarch/Game/SpatialIndex.h"
+#include "gravelmarch/Game/SpellManager.h"
 #include "gravelmarch/Game/StatusManager.h"
 
 #include <algorithm>
@@ -474,6 +475,9 @@ void ObjectManager::ForgetObjectIds()
         tessel::Singleton<StatusManager>::Instance().Clear();
     if (tessel::Singleton<FormationManager>::Exists())
         tessel::Singleton<FormationManager>::Instance().Clear();
+    // Running spells hold models and emitters and name casters and targets by id.
+    if (tessel::Singleton<SpellManager>::Exists())
+        tessel::Singleton<SpellManager>::Instance().ClearSpells();
 }
 
 bool ObjectManager::ObjectExists(int id)
@@ -507,6 +511,12 @@ math::Vector3 ObjectManager::GetObjectPosition(int id) const
 {
     const IBaseObject* object = AccessObject(id);
     return object != nullptr ? object->GetPosition() : math::Vector3();
+}
+
+void ObjectManager::SetObjectTargetPos(int id, math::Vector3 position)
+{
+    if (IBaseObject* object = AccessObject(id))
+        object->SetTargetPos(position);
 }
 
 int ObjectManager::GetObjectPlayerID(int id) const

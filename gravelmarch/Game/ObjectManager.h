@@ -101,8 +101,8 @@ public:
     // and deletes once the projectile is spent; null for any other kind. `direction` is a unit direction,
     // for kind 16 the point to reach; kinds 11 and 12 take both ids, 13 neither, the others the owner's.
     Projectile* AddProjectile(int kind, math::Vector3 start, math::Vector3 direction, int ownerId, int targetId);
-    // Deletes every object, empties every list, restarts ids at 0 and ends every status and
-    // formation, which would otherwise go on naming the reused ids.
+    // Deletes every object, empties every list, restarts ids at 0 and ends every status,
+    // formation and running spell, which would otherwise go on naming the reused ids.
     void ClearAllObjects();
 
     bool ObjectExists(int id);
@@ -148,6 +148,8 @@ public:
     void ApplyHeroState(const HeroState& record);
     // A client's report about its hero, on the server: nothing for a missing id.
     void SetObjectPosition(int id, const math::Vector3& position);
+    // The object's target position (a summoned unit stays where it appeared); nothing for a missing id.
+    void SetObjectTargetPos(int id, math::Vector3 position);
     void SetObjectFacing(int id, const math::Vector3& facing);
 
     // Takes the first main base of the player out of the main-base list (the base stays in the
@@ -180,7 +182,7 @@ private:
     void ClearProjectiles();
     void UpdateHeroes(float dt);
     void FreeDeferred();
-    // Ends what other managers keep under object ids (ClearAllObjects).
+    // Ends what other managers keep under object ids (ClearAllObjects): statuses, formations, spells.
     void ForgetObjectIds();
     // Visits, in no particular order, every object that may lie within the radius of the centre on
     // the x-z plane, and every object whose distance from any point is not a number (the index's

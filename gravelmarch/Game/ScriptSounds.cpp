@@ -23,6 +23,11 @@ int RandomSound(const char* first, const char* last)
     return tessel::RandInt(tessel::GetLuaInt(first), tessel::GetLuaInt(last));
 }
 
+void Emit2D(int sound)
+{
+    CallScriptFunction("emit2D", sound);
+}
+
 void Emit3D(int sound, const math::Vector3& position, const math::Vector3& velocity)
 {
     CallScriptFunction("emit3D", sound, position, velocity);

@@ -11,6 +11,8 @@
 #include "gravelmarch/Game/ObjectManager.h"
 #include "platform/gfx/null/NullBackend.h"
 
+#include <algorithm>
+
 using math::Vector3;
 
 namespace {
@@ -52,6 +54,11 @@ TEST_F(HeroTest, BothHeroTypesComeFromTheirInitialisers)
 TEST_F(HeroTest, ScriptsSeeTheHeroMethods)
 {
     HeroUnit* hero = Spawn("ROBOT_QUADE", 1);
+    // The content teaches its own spells at level 1; the script's one joins them in spell order.
+    std::vector<int> taught;
+    hero->GetKnownSpells(1, taught);
+    ASSERT_TRUE(std::find(taught.begin(), taught.end(), 3) == taught.end());
+    taught.insert(std::upper_bound(taught.begin(), taught.end(), 3), 3);
     RunLua("local h = GetObjMgr():AccessObject(" + std::to_string(hero->GetObjectID()) + ")\n"
            "h:SetStatMaxEnergy(50) h:SetNumPowerCells(2) h:SetPickUpRange(9) h:SetLevelRequirement(1, 7)\n"
            "h:AddKnownSpell(3, 1) h:ChangeState(IDLE_STATE or 0)");
@@ -62,7 +69,7 @@ TEST_F(HeroTest, ScriptsSeeTheHeroMethods)
     EXPECT_EQ(hero->GetLevelRequirement(1), 7);
     std::vector<int> spells;
     hero->GetKnownSpells(1, spells);
-    EXPECT_EQ(spells, (std::vector<int>{3}));
+    EXPECT_EQ(spells, taught);
 }
 
 TEST_F(HeroTest, HeroTypesAnswerTheirWholeClassChain)
@@ -156,7 +163,8 @@ TEST_F(HeroTest, EnergyIsCappedAboveAndFlooredBelow)
 
 TEST_F(HeroTest, KnownSpellsAreListedByLevelInSpellOrder)
 {
-    HeroUnit* hero = Spawn("ZOMBIE_KAI", 0);
+    // A hero without an initialiser knows only what the test teaches it.
+    HeroUnit* hero = AddHero(0, math::Vector3());
     hero->AddKnownSpell(40, 2);
     hero->AddKnownSpell(31, 2);
     hero->AddKnownSpell(35, 3);

@@ -1,0 +1,3 @@
+#include "gravelmarch/Game/SpellConvert.h"
+
+SpellConvert::SpellConvert() : SpellOwnerChange(kCastTime, kGlowSystem) {}

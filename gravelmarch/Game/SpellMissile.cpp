@@ -1,0 +1,3 @@
+#include "gravelmarch/Game/SpellMissile.h"
+
+SpellMissile::SpellMissile() : SpellLaunch(kCastTime, ProjectileSpellMissile::kKind) {}

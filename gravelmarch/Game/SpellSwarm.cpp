@@ -1,0 +1,3 @@
+#include "gravelmarch/Game/SpellSwarm.h"
+
+SpellSwarm::SpellSwarm() : SpellLaunch(kCastTime, ProjectileSpellSwarm::kKind) {}

@@ -1,0 +1,1 @@
+#include "../projectiles/ProjectileFixture.cpp"
