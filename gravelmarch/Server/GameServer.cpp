@@ -11,6 +11,7 @@
 #include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/FormationManager.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/SpellManager.h"
 #include "gravelmarch/Game/StatusManager.h"
 #include "gravelmarch/Protocol/MessageIds.h"
 #include "gravelmarch/Server/ServerGameMessageHandler.h"
@@ -152,6 +153,8 @@ void GameServer::SpawnObjects(const std::vector<tessel::Environment::ObjectMapEn
 
 void GameServer::Tick(float dt)
 {
+    // Spells first: one that finished last tick is retired before statuses and events see this one.
+    GetSpellMgr()->Update();
     tessel::Singleton<StatusManager>::Instance().Update();
     tessel::Singleton<EventManager>::Instance().Update();
     tessel::Singleton<FormationManager>::Instance().UpdateFormations();
