@@ -4,7 +4,7 @@
 // model, projectile, emitter and sound they hold.
 #include "SpellsFixture.h"
 
-#include "core/Renderer/Environment.h"
+#include "core/Renderer/Atmosphere.h"
 #include "core/Renderer/ModelNode.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystemManager.h"
@@ -43,13 +43,6 @@ protected:
         zombie->TakeCameraEffect();
     }
 
-    void TearDown() override
-    {
-        World().SetEnvironment(nullptr);
-        environment.reset();
-        SpellsFixture::TearDown();
-    }
-
     // A unit that stays exactly where it is put (the ground does not lift it).
     int UnitAt(const char* classGlobal, int player, const Vector3& position)
     {
@@ -85,10 +78,6 @@ protected:
         emitter->SetPosition(point);
         emitter->SetOwnerId(-1);
     }
-    int NodesInScene() { return static_cast<int>(GetScene().GetNodes().size()); }
-    // A retired emitter ends with its death effect (a burst, a flash), which lives well under a second on its
-    // own; counts are compared once those have gone.
-    void LetDeathEffectsEnd() { Ticks(static_cast<int>(2.0f / kTick)); }
     static bool CameraShook(HeroUnit& hero, float duration, float shake, float position, float rotation)
     {
         if (!hero.TakeCameraEffect())
@@ -97,17 +86,9 @@ protected:
         return e.shakeDuration == duration && e.shakeValue == shake && e.positionAmplitude == position &&
                e.rotationAmplitude == rotation;
     }
-    void GiveTheClientALevelSky()
-    {
-        environment = std::make_unique<tessel::Environment>(&GetScene());
-        environment->GetAtmosphere()->GetSun().Set(1.2f, 1.5f, 100.0f, 8.0f);
-        World().SetEnvironment(environment.get());
-    }
-    tessel::AtmosphereSun& Sun() { return environment->GetAtmosphere()->GetSun(); }
 
     HeroUnit* robot = nullptr;
     HeroUnit* zombie = nullptr;
-    std::unique_ptr<tessel::Environment> environment;
 };
 
 TEST_F(SpellAreaTest, AnEmpPulseIsThrownAtOnceAndSlowsWhatIsAroundWhereItLands)
@@ -183,8 +164,8 @@ TEST_F(SpellAreaTest, SpellsThatWaitForTheGroundEndWithoutIt)
 TEST_F(SpellAreaTest, TheMeteorStunsAndThrowsTheUnitsAroundItsImpactButNotTheStructures)
 {
     // The heroes stand out of the meteor's reach, the caster within its range.
-    World().SetObjectPosition(robot->GetObjectID(), Vector3(-80, 0, -80));
-    World().SetObjectPosition(zombie->GetObjectID(), Vector3(20, 0, -45));
+    PlaceAt(robot->GetObjectID(), Vector3(-80, 0, -80));
+    PlaceAt(zombie->GetObjectID(), Vector3(20, 0, -45));
     Vector3 impact(20, 0, 0);
     const int atTen = UnitAt("CLASS_MELEE_UNIT", 0, impact + Vector3(10, 0, 0));
     const int atTwenty = UnitAt("CLASS_RANGED_UNIT", 0, impact + Vector3(0, 0, -20));
@@ -261,7 +242,7 @@ TEST_F(SpellAreaTest, ADeadHeroInTheMeteorsReachStaysDeadWhenTheOthersAreRelease
 
 TEST_F(SpellAreaTest, TheIonStrikeTicksEveryUnitWithinReachOnTheAuthority)
 {
-    World().SetObjectPosition(robot->GetObjectID(), Vector3(-30, 0, 0));
+    PlaceAt(robot->GetObjectID(), Vector3(-30, 0, 0));
     const Vector3 target(10, 0, 10);
     const int inner = UnitAt("CLASS_MELEE_UNIT", 1, target + Vector3(5, 0, 0));
     const int outer = UnitAt("CLASS_FLYING_UNIT", 0, target + Vector3(0, 0, 15));

@@ -117,25 +117,25 @@ TEST_F(SpellChecksTest, TargetChecksAnswerTheFirstTestThatFails)
         {"energy before range",
          [this] {
              robot->SetEnergy(0.0f);
-             World().SetObjectPosition(enemy, Vector3(500, 0, 0));
+             PlaceAt(enemy, Vector3(500, 0, 0));
              return Target("SPELL_LIGHTNING", enemy);
          },
          "CHECK_NOT_ENOUGH_ENERGY"},
         {"beyond the range",
          [this] {
-             World().SetObjectPosition(enemy, Vector3(Range("SPELL_LIGHTNING") + 0.5f, 0, 0));
+             PlaceAt(enemy, Vector3(Range("SPELL_LIGHTNING") + 0.5f, 0, 0));
              return Target("SPELL_LIGHTNING", enemy);
          },
          "CHECK_OUT_OF_RANGE"},
         {"exactly at the range",
          [this] {
-             World().SetObjectPosition(enemy, Vector3(Range("SPELL_LIGHTNING"), 0, 0));
+             PlaceAt(enemy, Vector3(Range("SPELL_LIGHTNING"), 0, 0));
              return Target("SPELL_LIGHTNING", enemy);
          },
          "CHECK_ALLOWED"},
         {"range before targeting",
          [this] {
-             World().SetObjectPosition(own, Vector3(0, 0, 500));
+             PlaceAt(own, Vector3(0, 0, 500));
              return Target("SPELL_LIGHTNING", own);
          },
          "CHECK_OUT_OF_RANGE"},

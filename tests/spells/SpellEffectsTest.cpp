@@ -151,7 +151,7 @@ TEST_F(SpellEffectsTest, TheHealsCrossesFollowTheUnitAndEndWhenItLeaves)
     Ticks(3);
     ASSERT_EQ(Spells().GetFollowers().Count(), 1u);
     EXPECT_EQ(SpawnCount(18), 1);
-    World().SetObjectPosition(enemy, Vector3(30, 0, 4));
+    PlaceAt(enemy, Vector3(30, 0, 4));
     Ticks(2);
     tessel::ParticleEmitter* crosses = nullptr;
     tessel::ParticleSystemManager& particles = *World().GetParticleSystemManager();

@@ -2,16 +2,22 @@
 
 #include "core/LuaLookup.h"
 #include "core/Math/Random.h"
+#include "core/Renderer/Environment.h"
 #include "core/Renderer/ParticleEmitter.h"
 #include "core/Renderer/ParticleSystemManager.h"
+#include "core/Renderer/Scene.h"
 #include "core/Singleton.h"
 #include "gravelmarch/Game/FormationManager.h"
 #include "gravelmarch/Game/HeroUnit.h"
+#include "gravelmarch/Game/IBaseObject.h"
 #include "gravelmarch/Game/ObjectManager.h"
 #include "gravelmarch/Game/SpellManager.h"
 #include "gravelmarch/Game/StatusManager.h"
 
 #include <cstdint>
+
+SpellsFixture::SpellsFixture() = default;
+SpellsFixture::~SpellsFixture() = default;
 
 void SpellsFixture::SetUp()
 {
@@ -25,6 +31,8 @@ void SpellsFixture::SetUp()
 void SpellsFixture::TearDown()
 {
     Spells().ClearSpells();
+    World().SetEnvironment(nullptr);
+    m_environment.reset();
     ProjectileFixture::TearDown();
 }
 
@@ -62,6 +70,13 @@ HeroUnit* SpellsFixture::MakeHero(const char* typeGlobal, int player, const math
     for (int i = 0; i <= level && hero->GetLevel() < level; ++i)
         hero->Update(0.0f);
     return hero;
+}
+
+void SpellsFixture::PlaceAt(int id, const math::Vector3& position)
+{
+    IBaseObject* object = World().AccessObject(id);
+    ASSERT_NE(object, nullptr);
+    object->SetNodePosition(position);
 }
 
 int SpellsFixture::MakeUnit(const char* classGlobal, int player, const math::Vector3& position, int health)
@@ -107,4 +122,21 @@ int SpellsFixture::DamageEventsFor(int id) const
     for (const PostedDamage& damage : PostedDamages())
         count += damage.targetId == id ? 1 : 0;
     return count;
+}
+
+int SpellsFixture::NodesInScene()
+{
+    return static_cast<int>(GetScene().GetNodes().size());
+}
+
+void SpellsFixture::GiveTheClientALevelSky()
+{
+    m_environment = std::make_unique<tessel::Environment>(&GetScene());
+    m_environment->GetAtmosphere()->GetSun().Set(1.2f, 1.5f, 100.0f, 8.0f);
+    World().SetEnvironment(m_environment.get());
+}
+
+tessel::AtmosphereSun& SpellsFixture::Sun()
+{
+    return m_environment->GetAtmosphere()->GetSun();
 }
