@@ -197,7 +197,7 @@ const std::vector<const char*>& GameContentCheck::Functions()
         "InitProjectileZombieFlinger", "InitProjectileZombieImp", "InitProjectileSpellSwarm",
         "InitProjectileSpellMissile", "InitProjectileSpellMeteor", "InitProjectileRobotGunner",
         "InitProjectileRobotNautilus", "InitProjectileSpellEMP",
-        "emit2D", "emit3D", "PlayUnitDeathSound",
+        "emit2D", "emit3D", "PlayUnitDeathSound", "PlayHeroCastSound",
     };
     return functions;
 }
@@ -212,6 +212,11 @@ const std::vector<ContentSounds>& GameContentCheck::Sounds()
         {"SFX_ENERGYRECHARGE1", "SFX_ENERGYRECHARGE4"},  {"SFX_EMPDISCHARGE1", "SFX_EMPDISCHARGE3"},
         {"SFX_CORROSIVEFLY", "SFX_CORROSIVEFLY"},        {"SFX_CORROSIVEHIT", "SFX_CORROSIVEHIT"},
         {"SFX_EMPLAUNCH", "SFX_EMPLAUNCH"},
+        // The spells' thunder, strikes and the heroes' cast cues (a robot hero's base cast plays from its second).
+        {"SFX_LIGHTNING1", "SFX_LIGHTNING8"},            {"SFX_METEORSTRIKE", "SFX_METEORSTRIKE"},
+        {"SFX_IONSTRIKE_BUILD", "SFX_IONSTRIKE_BUILD"},  {"SFX_IONSTRIKE_RELEASE", "SFX_IONSTRIKE_RELEASE"},
+        {"HUD_ZH_CAST1", "HUD_ZH_CAST3"},                {"HUD_RH_CAST1", "HUD_RH_CAST3"},
+        {"HUD_RH_CAST2", "HUD_RH_CAST3"},
     };
     return sounds;
 }

@@ -124,14 +124,14 @@ TEST_F(ContentCheckTest, EveryNameTheWorldLooksUpIsChecked)
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(GM_SOURCE_DIR "/gravelmarch/Game")) {
         const std::string file = entry.path().filename().string();
-        // The spell files' names join the check with the spells' content.
-        if (file.rfind("Spell", 0) == 0)
-            continue;
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ++files;
         for (std::sregex_iterator it(text.begin(), text.end(), lookedUp), end; it != end; ++it) {
             const std::string name = (*it)[1];
+            // The client's HUD writes the local hero's faction once a match begins; no content sets it.
+            if (name == "CURRENT_HERO_FACTION")
+                continue;
             EXPECT_TRUE(std::find(checked.begin(), checked.end(), name) != checked.end())
                 << file << " looks up " << name << ", which the content check does not ask for";
         }
