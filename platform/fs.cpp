@@ -3,10 +3,13 @@
 #include "platform/text.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -155,6 +158,80 @@ bool ReadFile(const std::string& path, std::string& contents, std::string* error
 std::FILE* OpenFile(const std::string& path, const char* mode)
 {
     return std::fopen(ResolvePath(path).c_str(), mode);
+}
+
+namespace {
+
+bool Fail(std::string* error, const std::string& what)
+{
+    if (error != nullptr)
+        *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+// Writes every byte, going on after short writes and interruptions.
+bool WriteAll(int fd, const std::string& contents)
+{
+    size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool MakeFolder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+bool WriteFileWhole(const std::string& path, const std::string& contents, std::string* error)
+{
+    const std::string target = ResolvePath(path);
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return Fail(error, "cannot write beside " + target);
+    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        if (!written)
+            errno = writeErrno;
+        const int failure = errno;
+        ::unlink(temporary.c_str());
+        errno = failure;
+        return Fail(error, "cannot write " + temporary);
+    }
+    ::chmod(temporary.c_str(), 0644);  // mkstemp makes it private to the user; settings are not secret
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temporary.c_str());
+        errno = renameErrno;
+        return Fail(error, "cannot replace " + target);
+    }
+    return true;
+}
+
+std::string UserConfigFolder()
+{
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        base = std::string(home) + "/.config";
+    else
+        return std::string();
+    if (!MakeFolder(base))
+        return std::string();
+    const std::string folder = base + "/gravelmarch";
+    return MakeFolder(folder) ? folder : std::string();
 }
 
 }  // namespace platform

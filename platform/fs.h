@@ -37,4 +37,14 @@ bool ReadFile(const std::string& path, std::string& contents, std::string* error
 // fopen on the resolved path.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+// Writes the whole file or nothing: the contents go to a temporary file beside it, which is flushed to the
+// disk and then renamed over `path`, so a reader sees the old file or the new one, never half of one.
+// Returns false, with `error` set when given, when it cannot (the old file, if any, is left as it was).
+bool WriteFileWhole(const std::string& path, const std::string& contents, std::string* error = nullptr);
+
+// The folder for this user's settings of the game: $XDG_CONFIG_HOME/gravelmarch, else
+// $HOME/.config/gravelmarch; made when it does not exist. Empty when neither variable is set or the
+// folder cannot be made.
+std::string UserConfigFolder();
+
 }  // namespace platform

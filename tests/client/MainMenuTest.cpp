@@ -137,8 +137,7 @@ TEST_P(Unfinished, AScreenStillToBeWrittenReturnsToTheMenuWhichSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, Unfinished,
-                         ::testing::Values(kStateLanJoin, kStateDCJoin, kStateInGame, kStateWaiting, kStateOptions,
-                                           kStateEndGame));
+                         ::testing::Values(kStateLanJoin, kStateDCJoin, kStateInGame, kStateWaiting, kStateEndGame));
 
 TEST_F(MainMenu, TheMultiplayerEntryOpensTheConnectionAndPassesOnAtOnce)
 {
