@@ -24,6 +24,17 @@ private:
     S* state;
 };
 
+// The same for a screen whose handler also reads the event's first number (the character an edit box reports).
+template <class S, void (S::*Handle)(tessel::DXControl*, int, int)>
+class StateCharEvents {
+public:
+    explicit StateCharEvents(S* state) : state(state) {}
+    void operator()(tessel::DXControl* sender, int event, int a, int) const { (state->*Handle)(sender, event, a); }
+
+private:
+    S* state;
+};
+
 class MenuState : public State {
 public:
     explicit MenuState(StateMachine* owner);

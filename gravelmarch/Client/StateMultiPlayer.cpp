@@ -25,14 +25,22 @@ StateMultiPlayer::StateMultiPlayer(StateMachine* owner) : MenuState(owner)
 void StateMultiPlayer::Enter()
 {
     Background().ShowBackground();
+    // The join screen comes next either way; it finds no usable connection and says so when it tries one.
+    StartNetwork();
+    ChangeTo(kStateDCJoin);
+}
+
+bool StateMultiPlayer::StartNetwork()
+{
     tessel::Network& network = TheNetwork();
     network.Init();
     network.CreateClientConnection();
     tessel::ClientConnection* connection = network.GetClientConnection();
-    // The join screen comes next either way; it finds no usable connection and says so when it tries one.
-    if (connection == nullptr || !connection->Create(kConnectionName))
+    if (connection == nullptr || !connection->Create(kConnectionName)) {
         std::fprintf(stderr, "Client: the network connection could not be opened\n");
-    ChangeTo(kStateDCJoin);
+        return false;
+    }
+    return true;
 }
 
 void StateMultiPlayer::Update()

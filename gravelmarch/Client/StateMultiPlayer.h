@@ -13,4 +13,8 @@ public:
     // Reached only if the state stays current after its Enter: Esc goes back and ends the network layer.
     void Update() override;
     void Exit() override;
+
+    // Starts the network layer and opens the client connection (each only once); false, said on standard
+    // error, when the connection could not be opened.
+    static bool StartNetwork();
 };

@@ -65,6 +65,8 @@ void GameServer::Init()
     if (!LoadLevel()) {
         std::fprintf(stderr, "Match: the level \"%s\" could not be loaded; back to the lobby\n", m_levelFile.c_str());
         m_over = true;
+    } else {
+        std::fprintf(stderr, "Match: the level \"%s\" is loaded; the match begins\n", m_levelFile.c_str());
     }
 }
 

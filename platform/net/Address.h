@@ -23,6 +23,11 @@ constexpr uint32_t kBroadcastIp = 0xFFFFFFFF;
 // address gives 255.255.255.255, the classic "no address" value, which no TCP connect can reach.
 uint32_t ParseDottedIp(const std::string& text);
 
+// Strict: four decimal parts 0..255 ("192.168.0.2"), nothing before, between or after them. True, with
+// `ip` set, when the text is such an address; for what a player types, where a mistyped address must be
+// refused rather than read as some other one.
+bool ParseIpv4Address(const std::string& text, uint32_t& ip);
+
 // "a.b.c.d:port", for messages and test output.
 std::string ToString(const Address& address);
 

@@ -137,7 +137,7 @@ TEST_P(Unfinished, AScreenStillToBeWrittenReturnsToTheMenuWhichSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, Unfinished,
-                         ::testing::Values(kStateLanJoin, kStateDCJoin, kStateInGame, kStateWaiting, kStateEndGame));
+                         ::testing::Values(kStateInGame, kStateEndGame));
 
 TEST_F(MainMenu, TheMultiplayerEntryOpensTheConnectionAndPassesOnAtOnce)
 {

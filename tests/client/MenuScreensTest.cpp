@@ -88,15 +88,15 @@ TEST_P(MenuRoutes, AClickOnAButtonLeadsToItsScreen)
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MenuRoutes,
     ::testing::Values(Route{"main menu Start", kStateMainMenu, kFirstButton, kStatePlayerMode},
-                      Route{"main menu Options (still to come)", kStateMainMenu, kSecondButton, kStateMainMenu},
+                      Route{"main menu Options", kStateMainMenu, kSecondButton, kStateOptions},
                       Route{"main menu Credits", kStateMainMenu, kThirdButton, kStateCredits},
-                      Route{"player mode Multiplayer, through to the join screen (still to come)", kStatePlayerMode,
-                            kFirstButton, kStateMainMenu},
+                      Route{"player mode Multiplayer, through to the join screen", kStatePlayerMode, kFirstButton,
+                            kStateDCJoin},
                       Route{"player mode Single player", kStatePlayerMode, kSecondButton, kStateSinglePlayer},
                       Route{"player mode Back", kStatePlayerMode, kFourthButton, kStateMainMenu},
                       Route{"single player OK", kStateSinglePlayer, kNotImplementedOk, kStatePlayerMode},
-                      Route{"internet OK, through the multiplayer entry", kStateInternetJoin, kNotImplementedOk,
-                            kStateMainMenu},
+                      Route{"internet OK, through the multiplayer entry to the join screen", kStateInternetJoin,
+                            kNotImplementedOk, kStateDCJoin},
                       Route{"credits Back", kStateCredits, kCreditsBack, kStateMainMenu},
                       Route{"the panel of the credits, under a line", kStateCredits, kCreditsLine, kStateMainMenu}));
 
@@ -180,7 +180,8 @@ TEST_F(MenuScreens, EveryDialogScriptLeavesItsDialogHidden)
     StartAt(-1);  // no state: nothing shows a dialog
     for (const char* dialog : {"GUI_MAINMENU_DIALOG", "GUI_PLAYERMODE_DIALOG", "GUI_NOTIMPLEMENTED_DIALOG",
                                "GUI_MP_DIALOG", "GUI_MP_FLORISH_DIALOG", "GUI_CREDITS_DIALOG",
-                               "GUI_CREDITS_FLORISH_DIALOG"}) {
+                               "GUI_CREDITS_FLORISH_DIALOG", "GUI_OPTIONS_DIALOG", "GUI_DC_DIALOG",
+                               "GUI_SERVERLIST_DIALOG"}) {
         ASSERT_NE(tessel::Singleton<tessel::DXDialogManager>::Instance().GetDlg(tessel::GetLuaInt(dialog)), nullptr)
             << dialog;
         EXPECT_FALSE(Visible(dialog)) << dialog;
@@ -188,6 +189,9 @@ TEST_F(MenuScreens, EveryDialogScriptLeavesItsDialogHidden)
     tessel::DXDialog* notImplemented =
         tessel::Singleton<tessel::DXDialogManager>::Instance().GetDlg(tessel::GetLuaInt("GUI_NOTIMPLEMENTED_DIALOG"));
     EXPECT_NE(notImplemented->GetControl(1), nullptr) << "its way out has the fixed id 1";
+    tessel::DXDialog* lobby = tessel::Singleton<tessel::DXDialogManager>::Instance().GetDlg(300);
+    ASSERT_NE(lobby, nullptr) << "the lobby's fixed id";
+    EXPECT_FALSE(lobby->IsVisible());
 }
 
 // The dialog scripts left empty: each screen is entered and left without its dialogs, each missing dialog said

@@ -3,6 +3,7 @@
 // configuration names, and the quit button. Each screen is probed on the window's picture (the light top rim
 // of each button the screen's dialog shows) and written to build/test-output/<test>/.
 #include "ChildProcess.h"
+#include "ClientWindowDriver.h"
 #include "PrivateDisplay.h"
 #include "MenuProbes.h"
 #include "XDisplay.h"
@@ -66,44 +67,13 @@ protected:
         ASSERT_TRUE(client->Started());
         window = x->WaitForWindow("Gravelmarch Client", client->Pid(), kStartLimit);
         ASSERT_NE(window.id, 0u) << "no window titled \"Gravelmarch Client\" appeared";
+        driver = e2e::ClientWindowDriver(display.Name(), window.id);
     }
 
-    void Xdotool(const std::string& arguments)
-    {
-        const std::string command = "DISPLAY=" + display.Name() + " xdotool " + arguments + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << arguments;
-    }
-    // Held for several frames: a press and release between two frames would go unseen.
-    void Key(const std::string& key)
-    {
-        Xdotool("keydown --window " + std::to_string(window.id) + " " + key);
-        std::this_thread::sleep_for(milliseconds(200));
-        Xdotool("keyup --window " + std::to_string(window.id) + " " + key);
-        std::this_thread::sleep_for(milliseconds(100));
-    }
-    // Only the press: the client may be gone before a release could be delivered.
-    void KeyThatQuits(const std::string& key)
-    {
-        Xdotool("keydown --window " + std::to_string(window.id) + " " + key);
-    }
-    void Type(const std::string& text)
-    {
-        Xdotool("type --window " + std::to_string(window.id) + " --delay 120 '" + text + "'");
-        std::this_thread::sleep_for(milliseconds(200));
-    }
-    // The client holds the mouse and reads how it moves, not where the system pointer is: the pointer is pushed
-    // to the window's top-left corner (at the screen's), then moved by the place's offset.
-    void ClickAt(int px, int py)
-    {
-        Xdotool("mousemove_relative -- -4000 -4000");
-        std::this_thread::sleep_for(milliseconds(100));
-        Xdotool("mousemove_relative -- " + std::to_string(px) + " " + std::to_string(py));
-        std::this_thread::sleep_for(milliseconds(150));
-        Xdotool("mousedown 1");
-        std::this_thread::sleep_for(milliseconds(200));
-        Xdotool("mouseup 1");  // without a window: it may be gone (the quit button)
-        std::this_thread::sleep_for(milliseconds(150));
-    }
+    void Key(const std::string& key) const { driver.Key(key); }
+    void KeyThatQuits(const std::string& key) const { driver.KeyThatQuits(key); }
+    void Type(const std::string& text) const { driver.Type(text); }
+    void ClickAt(int px, int py) const { driver.ClickAt(px, py); }
     void ClickButton(int top) { ClickAt(kButtonLeft + kButtonWidth / 2, top + kButtonHeight / 2); }
 
     // Waits until the window's picture shows what `shows` looks for.
@@ -119,15 +89,7 @@ protected:
         return false;
     }
 
-    void Screenshot(const std::string& name)
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string folder =
-            std::string(GM_BINARY_DIR) + "/test-output/" + test->test_suite_name() + "." + test->name();
-        std::system(("mkdir -p '" + folder + "' && import -display " + display.Name() + " -window " +
-                     std::to_string(window.id) + " '" + folder + "/" + name + ".png' 2>/dev/null")
-                        .c_str());
-    }
+    void Screenshot(const std::string& name) const { driver.Screenshot(name); }
 
     void ExpectQuitWithStatus0()
     {
@@ -140,6 +102,7 @@ protected:
     std::unique_ptr<e2e::XDisplay> x;
     std::unique_ptr<ChildProcess> client;
     e2e::WindowInfo window;
+    e2e::ClientWindowDriver driver;
     bool exited = false;
 };
 
@@ -203,14 +166,20 @@ TEST_F(ClientMenus, LeadsToEachMenuScreenAndBackAndQuits)
     EXPECT_TRUE(WaitFor(MainMenu)) << "Esc on the credits";
 
     ClickButton(kSecond);
-    EXPECT_TRUE(WaitFor(MainMenu)) << "Options, still to come, returns to the menu";
-    Screenshot("options-still-to-come");
+    EXPECT_TRUE(WaitFor(OtherScreen)) << "Options";
+    Screenshot("options");
+    Key("Escape");
+    EXPECT_TRUE(WaitFor(MainMenu)) << "Esc on the options screen";
 
     ClickButton(kFirst);
     ASSERT_TRUE(WaitFor(PlayerMode));
     ClickButton(kFirst);
-    EXPECT_TRUE(WaitFor(MainMenu)) << "Multiplayer passes to the join screen, still to come, which returns";
-    Screenshot("join-still-to-come");
+    EXPECT_TRUE(WaitFor(OtherScreen)) << "Multiplayer passes to the join screen";
+    Screenshot("join");
+    Key("Escape");
+    EXPECT_TRUE(WaitFor(PlayerMode)) << "Esc on the join screen returns to the player-mode screen";
+    ClickButton(kFourth);
+    EXPECT_TRUE(WaitFor(MainMenu)) << "Back";
 
     ClickButton(kFourth);
     ExpectQuitWithStatus0();

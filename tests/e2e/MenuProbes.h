@@ -39,6 +39,11 @@ inline bool PlayerMode(const Picture& p)
 }
 inline bool NotImplemented(const Picture& p) { return ButtonAt(p, kNotImplementedOk) && !ButtonAt(p, kFirst); }
 inline bool Credits(const Picture& p) { return ButtonAt(p, kCreditsBack) && !ButtonAt(p, kFirst); }
+// A screen with none of the front-end sheet's buttons in the menus' column (the options, joining a server).
+inline bool OtherScreen(const Picture& p)
+{
+    return !ButtonAt(p, kFirst) && !ButtonAt(p, kSecond) && !ButtonAt(p, kThird) && !ButtonAt(p, kFourth);
+}
 
 }  // namespace probes
 }  // namespace e2e
