@@ -15,6 +15,7 @@
 #include "gravelmarch/Client/StateMultiPlayer.h"
 #include "gravelmarch/Protocol/ServerBrowser.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -57,6 +58,7 @@ void StateLanJoin::Update()
                 const std::vector<std::string> names = session->GetServerNames();
                 for (std::size_t i = 0; i < names.size(); ++i)
                     list->AddItem(static_cast<int>(i), names[i]);
+                std::fprintf(stderr, "Server list: %zu %s listed\n", names.size(), names.size() == 1 ? "server" : "servers");
             }
         }
         if (session->IsJoined()) {

@@ -3,7 +3,8 @@
 // each leave the client on the join screen with its message; two players join by the typed address, rename
 // themselves, one takes the other faction, the host picks a level, both get ready, the host starts, and the
 // server starts the match on that level while both clients leave the lobby for the match. What the clients
-// and the server say goes to files of the test; the screens checked are written to build/test-output/<test>/.
+// and the server say goes to files of the test; the server list finds the server on the loopback broadcast
+// address and joins it; the screens checked are written to build/test-output/<test>/.
 #include "ChildProcess.h"
 #include "ClientWindowDriver.h"
 #include "PrivateDisplay.h"
@@ -93,8 +94,24 @@ public:
         window = x->WaitForWindow("Gravelmarch Client", client->Pid(), kStartLimit);
         ASSERT_NE(window.id, 0u) << name << ": no window titled \"Gravelmarch Client\" appeared";
         driver = e2e::ClientWindowDriver(display.Name(), window.id);
-        // The join screen's first frames: its box has the focus once the screen is shown.
-        std::this_thread::sleep_for(milliseconds(1500));
+    }
+    // The join screen's black prompt is on the window's picture (its address box has the focus from then on).
+    bool ShowsJoinScreen() const
+    {
+        const Picture picture = x->Capture(window.id);
+        int black = 0;
+        for (int py = 205; py < 240; ++py)
+            for (int px = 300; px < 540; ++px) {
+                const uint32_t c = picture.At(px, py);
+                black += ((c >> 16) & 0xFF) <= 3 && ((c >> 8) & 0xFF) <= 3 && (c & 0xFF) <= 3 ? 1 : 0;
+            }
+        return black > 100;
+    }
+    void WaitForJoinScreen() const
+    {
+        ASSERT_TRUE(WaitUntil([this] { return ShowsJoinScreen(); }, kStartLimit)) << name << ": no join screen";
+        // A new window may not take the first keys sent to it at once.
+        std::this_thread::sleep_for(milliseconds(1000));
     }
 
     std::string Output() const { return ReadText(output); }
@@ -104,7 +121,7 @@ public:
     }
 
     void Key(const std::string& key) const { driver.Key(key); }
-    void Type(const std::string& text) const { driver.Type(text); }
+    void Type(const std::string& text) const { driver.Type(text, 300); }
     // Backspace held long enough to empty a box of any name the test uses (it repeats every 0.1 s).
     void EmptyBox() const { driver.Key("BackSpace", milliseconds(2500)); }
     void ClickAt(int px, int py) const
@@ -170,6 +187,7 @@ TEST_F(ClientJoin, AWrongAddressAndAServerThatIsNotThereEachSaySoAndStayOnTheJoi
     ASSERT_FALSE(servertest::IsServerPortListening()) << "a server of another test is listening";
     Player player("failures");
     player.Start("");
+    player.WaitForJoinScreen();
     player.Connect("300.1.2.3");
     EXPECT_TRUE(player.WaitForOutput("\"300.1.2.3\" is not an IP address")) << player.Output();
     EXPECT_TRUE(WaitUntil([&] { return player.ShowsMessage(); }, kStepLimit)) << "the message on the screen";
@@ -190,6 +208,8 @@ TEST_F(ClientJoin, TwoPlayersJoinChooseGetReadyAndTheHostStartsTheMatchOnTheLeve
     Player host("host"), guest("guest");
     host.Start("");
     guest.Start("");
+    host.WaitForJoinScreen();
+    guest.WaitForJoinScreen();
 
     host.Connect("127.0.0.1");
     ASSERT_TRUE(host.WaitForOutput("Lobby: joined as player 0")) << host.Output();
@@ -200,6 +220,7 @@ TEST_F(ClientJoin, TwoPlayersJoinChooseGetReadyAndTheHostStartsTheMatchOnTheLeve
         // A third player finds the server full and stays on the join screen with the message.
         Player third("third");
         third.Start("");
+        third.WaitForJoinScreen();
         third.Connect("127.0.0.1");
         EXPECT_TRUE(third.WaitForOutput("it may be full")) << third.Output();
         EXPECT_TRUE(WaitUntil([&] { return third.ShowsMessage(); }, kStepLimit));
@@ -248,6 +269,21 @@ TEST_F(ClientJoin, TwoPlayersJoinChooseGetReadyAndTheHostStartsTheMatchOnTheLeve
     // The match screen is still to come: the client says so when it enters it.
     EXPECT_TRUE(host.WaitForOutput("The match cannot be opened")) << host.Output();
     EXPECT_TRUE(guest.WaitForOutput("The match cannot be opened")) << guest.Output();
+}
+
+TEST_F(ClientJoin, TheServerListFindsTheServerOnTheLocalNetworkAndJoinsItsLobby)
+{
+    StartServer();
+    Player player("list");
+    // The server list as the first screen, its request on the loopback broadcast address.
+    player.Start("initialGameState = 6\nserverBrowserAddress = '127.255.255.255'");
+    // The first row of the list (400 x 280 at 200, 180) once the server has answered, then Join.
+    ASSERT_TRUE(player.WaitForOutput("Server list: 1 server listed")) << player.Output();
+    std::this_thread::sleep_for(milliseconds(200));
+    player.Screenshot("server-list");
+    player.ClickAt(300, 180 + 17);
+    player.ClickAt(200 + 64, 500 + 16);
+    EXPECT_TRUE(player.WaitForOutput("Lobby: joined as player 0")) << player.Output();
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ public:
     }
     // Only the press: the client may be gone before a release could be delivered.
     void KeyThatQuits(const std::string& key) const { Xdotool("keydown --window " + std::to_string(window) + " " + key); }
-    void Type(const std::string& text) const
+    // The client takes one typed character a frame, so a slow frame (a busy machine) needs a slower hand.
+    void Type(const std::string& text, int millisecondsPerKey = 120) const
     {
-        Xdotool("type --window " + std::to_string(window) + " --delay 120 '" + text + "'");
+        Xdotool("type --window " + std::to_string(window) + " --delay " + std::to_string(millisecondsPerKey) + " '" +
+                text + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     void ClickAt(int x, int y) const
