@@ -29,6 +29,14 @@ namespace clienttest {
 
 using TestClient = testsupport::NullDeviceApplication<ClientApplication>;
 
+// A place on the 800 x 600 back buffer, where a test points the scripted mouse.
+struct Spot {
+    int x, y;
+};
+
+// A client script that records what the handlers ask emit2D to play, in order, in the table "emitted".
+constexpr const char* kSoundLog = "emitted = {}\nfunction emit2D(id) emitted[#emitted + 1] = id end";
+
 class ClientFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
@@ -90,6 +98,18 @@ protected:
         Step();
         devices->ButtonUp(button);
         Step();
+    }
+
+    // The pointer moved there, a frame, then (for a click) the left button held a frame and let go.
+    void MoveTo(const Spot& spot)
+    {
+        devices->Motion(spot.x, spot.y, 0, 0);
+        Step();
+    }
+    void ClickAt(const Spot& spot)
+    {
+        MoveTo(spot);
+        Click(0);
     }
 
     static StateFactory& Factory() { return tessel::Singleton<StateFactory>::Instance(); }

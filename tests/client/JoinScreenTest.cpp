@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kEscape = 1, kEnter = 0x1C, kLeftButton = 0;
 // Where the dialog script puts Connect and Back (128 x 32 at x 300).
-struct Spot {
-    int x, y;
-};
 constexpr Spot kConnect{364, 386}, kBack{364, 436}, kAway{20, 580};
 
 class JoinScreen : public ClientFixture {
@@ -31,12 +28,11 @@ protected:
     void StartJoin(const std::string& lastAddress = "10.0.0.7")
     {
         tree.AppendToConfig("initialGameState = 3\nTEMP_IP = '" + lastAddress + "'");
-        tree.AddClientScript("zz_SoundLog.lua", "emitted = {}\nfunction emit2D(id) emitted[#emitted + 1] = id end");
+        tree.AddClientScript("zz_SoundLog.lua", kSoundLog);
         ASSERT_TRUE(Start());
         ASSERT_EQ(Current(), StateOf(kStateDCJoin)) << "the multiplayer entry passes on at once";
         join = static_cast<StateDCJoin*>(Current());
-        devices->Motion(kAway.x, kAway.y, 0, 0);
-        Step();
+        MoveTo(kAway);
     }
     static tessel::DXEditBox* Box()
     {
@@ -44,12 +40,6 @@ protected:
             tessel::Singleton<tessel::DXDialogManager>::Instance().GetDlg(tessel::GetLuaInt("GUI_DC_DIALOG"));
         return dialog != nullptr ? dynamic_cast<tessel::DXEditBox*>(dialog->GetControl(tessel::GetLuaInt("GUI_DC_INPUT")))
                                  : nullptr;
-    }
-    void ClickAt(const Spot& spot)
-    {
-        devices->Motion(spot.x, spot.y, 0, 0);
-        Step();
-        Click(kLeftButton);
     }
     static int SoundsPlayed()
     {

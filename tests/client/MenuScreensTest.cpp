@@ -15,16 +15,10 @@ constexpr int kEscape = 1;
 constexpr int kLeftButton = 0;
 
 // Where the dialog scripts put the buttons (224 x 44 each) and a line of the credits.
-struct Spot {
-    int x, y;
-};
 constexpr int kColumn = 548 + 112;
 constexpr Spot kFirstButton{kColumn, 250 + 22}, kSecondButton{kColumn, 306 + 22}, kThirdButton{kColumn, 362 + 22},
     kFourthButton{kColumn, 418 + 22}, kNotImplementedOk{kColumn, 330 + 22}, kCreditsBack{kColumn, 470 + 22},
     kCreditsLine{120, 170 + 28 + 8}, kAway{20, 580};
-
-// Records what the handlers ask emit2D to play, in order.
-constexpr const char* kSoundLog = "emitted = {}\nfunction emit2D(id) emitted[#emitted + 1] = id end";
 
 class MenuScreens : public ClientFixture {
 protected:
@@ -34,16 +28,6 @@ protected:
         tree.AddClientScript("zz_SoundLog.lua", kSoundLog);
         ASSERT_TRUE(Start());
         MoveTo(kAway);
-    }
-    void MoveTo(const Spot& spot)
-    {
-        devices->Motion(spot.x, spot.y, 0, 0);
-        Step();
-    }
-    void ClickAt(const Spot& spot)
-    {
-        MoveTo(spot);
-        Click(kLeftButton);
     }
     // The sounds asked for since the last call.
     std::vector<int> Sounds()

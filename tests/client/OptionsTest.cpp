@@ -29,9 +29,6 @@ constexpr int kEscape = 1, kKeyQ = 0x10, kKeyW = 0x11, kKey2 = 0x03, kKeyF9 = 0x
 constexpr int kLeftButton = 0, kRightButton = 1;
 
 // Where the dialog script puts the binding boxes (220 x 32 from x 420, rows 40 apart from y 300) and Back.
-struct Spot {
-    int x, y;
-};
 Spot BoxSpot(int box) { return Spot{500, 300 + (box - 1) * 40 + 16}; }
 constexpr Spot kBack{336 + 64, 550 + 16}, kTooltipBox{420 + 16, 242 + 16}, kAway{20, 580};
 
@@ -58,21 +55,11 @@ protected:
     void StartOptions()
     {
         tree.AppendToConfig("initialGameState = 10");
-        tree.AddClientScript("zz_SoundLog.lua", "emitted = {}\nfunction emit2D(id) emitted[#emitted + 1] = id end");
+        tree.AddClientScript("zz_SoundLog.lua", kSoundLog);
         ASSERT_TRUE(Start());
         options = static_cast<StateOptions*>(Current());
         ASSERT_EQ(Current(), StateOf(kStateOptions));
         MoveTo(kAway);
-    }
-    void MoveTo(const Spot& spot)
-    {
-        devices->Motion(spot.x, spot.y, 0, 0);
-        Step();
-    }
-    void ClickAt(const Spot& spot)
-    {
-        MoveTo(spot);
-        Click(kLeftButton);
     }
     static tessel::DXDialog* Dialog()
     {
