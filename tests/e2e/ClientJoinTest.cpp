@@ -271,6 +271,26 @@ TEST_F(ClientJoin, TwoPlayersJoinChooseGetReadyAndTheHostStartsTheMatchOnTheLeve
     EXPECT_TRUE(guest.WaitForOutput("The match cannot be opened")) << guest.Output();
 }
 
+TEST_F(ClientJoin, EscapeInTheLobbyLeavesItForTheJoinScreenAndFreesTheSlot)
+{
+    StartServer();
+    Player host("stays"), guest("leaves");
+    host.Start("");
+    guest.Start("");
+    host.WaitForJoinScreen();
+    guest.WaitForJoinScreen();
+    host.Connect("127.0.0.1");
+    ASSERT_TRUE(host.WaitForOutput("Lobby: joined as player 0")) << host.Output();
+    guest.Connect("127.0.0.1");
+    ASSERT_TRUE(guest.WaitForOutput("Lobby: joined as player 1")) << guest.Output();
+    ASSERT_TRUE(host.WaitForOutput("\"Player\" ROBOTS not ready; \"Player\" ROBOTS not ready")) << host.Output();
+    guest.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return guest.ShowsJoinScreen(); }, kStepLimit)) << "back on the join screen";
+    guest.Screenshot("join-screen-again");
+    EXPECT_TRUE(host.WaitForOutput("\"Player\" ROBOTS not ready; \"Empty\"")) << host.Output();
+    host.Screenshot("lobby-with-a-free-slot");
+}
+
 TEST_F(ClientJoin, TheServerListFindsTheServerOnTheLocalNetworkAndJoinsItsLobby)
 {
     StartServer();
