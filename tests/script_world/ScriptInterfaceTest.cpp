@@ -8,6 +8,8 @@
 
 #include "core/LuaEnv.h"
 #include "core/Singleton.h"
+#include "gravelmarch/Game/SpellDef.h"
+#include "gravelmarch/Game/SpellManager.h"
 
 #include <luabind/class_info.hpp>
 
@@ -56,6 +58,7 @@ const ClassRow kClasses[] = {
     {"ProjectileRobotGunner", "Projectile", "ProjectileRobotGunner()", true},
     {"ProjectileZombieImp", "Projectile", "ProjectileZombieImp()", true},
     {"ProjectileZombieFlinger", "Projectile", "ProjectileZombieFlinger()", true},
+    {"SpellManager", nullptr, "GetSpellMgr()", true},
     {"FormationManager", nullptr, "GetFormationMgr()", false},
     {"ObjectManager", nullptr, "GetObjMgr()", false},
 };
@@ -359,6 +362,26 @@ void AddManagerRows(std::vector<Row>& rows)
     rows.insert(rows.end(), {
         {"", "GetObjMgr", "assert(GetObjMgr() == GetObjMgr() and GetObjMgr():ObjectExists(id.MainBase))", nullptr},
         {"", "GetFormationMgr", "assert(GetFormationMgr() == GetFormationMgr())", nullptr},
+        {"", "GetSpellMgr", "assert(GetSpellMgr() == GetSpellMgr())", nullptr},
+        // A definition made again replaces the one before (the next test starts from the shipped spells again).
+        {"SpellManager", "AddSpell",
+         "C.AddSpell(GetSpellMgr(), SPELL_HASTE, { CLASS_MELEE_UNIT, CLASS_FLYING_UNIT }, -1, 12.5, 33, SPELL_TYPE_HOSTILE)",
+         [](ScriptWorldFixture&) {
+             const SpellDef* haste = GetSpellMgr()->FindSpell(tessel::GetLuaInt("SPELL_HASTE"));
+             ASSERT_NE(haste, nullptr);
+             EXPECT_EQ(haste->targetClasses,
+                       (std::vector<int>{tessel::GetLuaInt("CLASS_MELEE_UNIT"), tessel::GetLuaInt("CLASS_FLYING_UNIT")}));
+             EXPECT_FLOAT_EQ(haste->cost, 12.5f);
+             EXPECT_FLOAT_EQ(haste->range, 33.0f);
+             EXPECT_EQ(haste->targeting, tessel::GetLuaInt("SPELL_TYPE_HOSTILE"));
+         }},
+        {"SpellManager", "AddSummon", "C.AddSummon(GetSpellMgr(), ROBOT_GUNNER, -1, 9, 3)",
+         [](ScriptWorldFixture&) {
+             const SpellDef* gunner = GetSpellMgr()->FindSummon(tessel::GetLuaInt("ROBOT_GUNNER"));
+             ASSERT_NE(gunner, nullptr);
+             EXPECT_FLOAT_EQ(gunner->cost, 9.0f);
+             EXPECT_EQ(gunner->powerCells, 3);
+         }},
         {"FormationManager", "AddToFormation",
          "local fm = GetFormationMgr()\nassert(C.AddToFormation(fm, id.RobotQuade, id.RobotScrapper) == true)\n"
          "assert(C.AddToFormation(fm, id.RobotQuade, id.RobotQuade) == false)",
