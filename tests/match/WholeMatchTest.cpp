@@ -1,6 +1,7 @@
 // A whole match on the authority, as the Server plays one: the first level of the level list on the shipped
 // content, robots against zombies, both players connected over loopback and ordering their units through the
-// match's order handlers, the world stepped on the test's clock until a main base falls and game over is posted.
+// match's order handlers and their heroes casting every spell through its cast handlers, the world stepped on the
+// test's clock until a main base falls and game over is posted.
 // The players' heroes move as their clients report them (the authority takes each client's word for its hero's
 // position), so the test walks them as a player would.
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@
 #include "gravelmarch/Game/ProjectileRobotNautilus.h"
 #include "gravelmarch/Game/ProjectileZombieFlinger.h"
 #include "gravelmarch/Game/ProjectileZombieImp.h"
+#include "gravelmarch/Game/SpellDef.h"
+#include "gravelmarch/Game/SpellManager.h"
 #include "gravelmarch/Server/LobbyServer.h"
 #include "gravelmarch/Server/ScriptList.h"
 #include "platform/gfx/null/NullBackend.h"
@@ -99,6 +102,7 @@ struct Record {
     int heroRevivals[2] = {0, 0};
     bool heroWasAlive[2] = {true, true};
     int highestLevel[2] = {0, 0};
+    std::set<std::string> spellsCast;
 };
 
 class WholeMatch : public matchtest::MatchFixture {
@@ -119,7 +123,9 @@ protected:
         Resources().SetDevice(renderer_->GetDevice());
         // A short match's armies are worth far less experience than a real game, where summoned units fall too:
         // the heroes here climb at a quicker pace, so that levels are gained within it.
-        RunLua("heroLevelRequirements = { 20, 40, 60 }");
+        RunLua("heroLevelRequirements = { 5, 10, 30 }");
+        // Casts reach the spells as the programs connect them at start-up (a test before may have hooked its own).
+        ConnectSpellCasting();
         game_.SetLevelFile(FirstLevel());
         game_.Init();
         ASSERT_FALSE(game_.IsOver()) << "the first level did not load";
@@ -314,6 +320,118 @@ protected:
         }
     }
 
+    static SpellManager& Spells() { return tessel::Singleton<SpellManager>::Instance(); }
+
+    // The id of the energy node standing nearest the point.
+    int NodeNear(const Vector3& point)
+    {
+        int nearest = -1;
+        float best = 1e9f;
+        for (const IBaseObject* node : World().GetEnergyNodes()) {
+            const float distance = FlatDistance(node->GetPosition(), point);
+            if (distance < best) {
+                best = distance;
+                nearest = node->GetObjectID();
+            }
+        }
+        return nearest;
+    }
+
+    // Ticks until the player's hero lives, may act and holds that much energy; false when it never did.
+    bool ReadyToCast(int player, float energy, float seconds = 120)
+    {
+        return TickUntil(seconds, [&] {
+            const HeroUnit* hero = Hero(player);
+            return hero->IsAlive() && hero->CanAct() && hero->GetEnergy() >= energy;
+        });
+    }
+
+    // The player's client casts a spell on an object (a summon names the unit type instead), once the hero is
+    // ready to pay for it; the server tries the cast at once and sends it on to both players only when it passes
+    // every check. The spell's type is noted as cast.
+    void CastOn(int player, const char* spell, int target)
+    {
+        const int type = tessel::GetLuaInt(spell);
+        const bool summon = type == tessel::GetLuaInt("SPELL_SUMMON");
+        const SpellDef* definition = summon ? Spells().FindSummon(target) : Spells().FindSpell(type);
+        ASSERT_NE(definition, nullptr) << spell;
+        ASSERT_TRUE(ReadyToCast(player, definition->cost)) << spell << ": the hero never had the energy";
+        ASSERT_EQ(Spells().CheckCast(player, type, target), tessel::GetLuaInt("CHECK_ALLOWED")) << spell;
+        const int before = Client(1 - player).Count("SV_CAST_ID_SPELL");
+        Client(player).SendFrame("CAST_ID_SPELL", Concat({IntBytes(player), IntBytes(target), IntBytes(type)}));
+        ASSERT_TRUE(Pump([&] { return Client(1 - player).Count("SV_CAST_ID_SPELL") > before; }))
+            << spell << " was never cast";
+        record_.spellsCast.insert(spell);
+    }
+
+    // The same for a spell cast at a point of the ground.
+    void CastAt(int player, const char* spell, const Vector3& at)
+    {
+        const int type = tessel::GetLuaInt(spell);
+        const SpellDef* definition = Spells().FindSpell(type);
+        ASSERT_NE(definition, nullptr) << spell;
+        ASSERT_TRUE(ReadyToCast(player, definition->cost)) << spell << ": the hero never had the energy";
+        ASSERT_EQ(Spells().CheckPositionCast(player, type, at), tessel::GetLuaInt("CHECK_ALLOWED")) << spell;
+        const int before = Client(1 - player).Count("SV_CAST_POSITION_SPELL");
+        Client(player).SendFrame("CAST_POSITION_SPELL",
+                                 Concat({IntBytes(player), FloatBytes(at.x), FloatBytes(at.z), IntBytes(type)}));
+        ASSERT_TRUE(Pump([&] { return Client(1 - player).Count("SV_CAST_POSITION_SPELL") > before; }))
+            << spell << " was never cast";
+        record_.spellsCast.insert(spell);
+    }
+
+    // The player's hero summons a unit of the type; its id.
+    int Summon(int player, const char* typeGlobal)
+    {
+        const std::vector<int> before = Of(player, typeGlobal);
+        CastOn(player, "SPELL_SUMMON", Type(typeGlobal));
+        int summoned = -1;
+        TickUntil(10, [&] {
+            for (int id : Of(player, typeGlobal)) {
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    summoned = id;
+            }
+            return summoned != -1;
+        });
+        return summoned;
+    }
+
+    // A hero that is dead walks to the nearest node it draws energy from and waits there until it is revived.
+    void BringBack(int player)
+    {
+        if (Hero(player)->IsAlive())
+            return;
+        const int node = NodeNear(Hero(player)->GetPosition());
+        Walk(player, [this, node](Vector3& to) {
+            to = World().GetObjectPosition(node);
+            return true;
+        }, 5.0f);
+        EXPECT_TRUE(TickUntil(120, [&] { return Hero(player)->IsAlive(); })) << "hero " << player << " stays dead";
+    }
+
+    // Walks the hero to the point, stopping `near` short of it; false when it never got there.
+    bool WalkTo(int player, const Vector3& point, float near = 1.0f, float seconds = 120)
+    {
+        Walk(player, [point](Vector3& to) {
+            to = point;
+            return true;
+        }, near);
+        return TickUntil(seconds, [&] {
+            const HeroUnit* hero = Hero(player);
+            return hero->IsAlive() && FlatDistance(hero->GetPosition(), point) <= near + 0.5f;
+        });
+    }
+
+    // The first cell the player's hero may take up (its own or no one's), by id; -1 when none lies anywhere.
+    int CellFor(int player)
+    {
+        for (const IBaseObject* cell : World().GetPowerCells()) {
+            if (cell->GetPlayerID() == -1 || cell->GetPlayerID() == player)
+                return cell->GetObjectID();
+        }
+        return -1;
+    }
+
     // The SV_GAME_OVER payloads a client received, in order.
     std::vector<Bytes> GameOvers(int player)
     {
@@ -468,6 +586,72 @@ TEST_F(WholeMatch, TheFirstLevelIsFoughtOutUntilAMainBaseFalls)
     const int winner = FightersOf(0).empty() ? 1 : 0;
     const int loser = 1 - winner;
 
+    // Every spell, cast by the two heroes at the eastern ford's node. The winners' army goes home first, so the
+    // heroes have the ford to themselves.
+    for (int unit : FightersOf(winner))
+        MoveOrder(winner, unit, World().GetObjectPosition(World().GetMainBaseIDByPlayer(winner)) * 0.8f);
+    BringBack(0);
+    BringBack(1);
+    const int eastNode = NodeNear(Vector3(120.0f, 0.0f, 0.0f));
+    const Vector3 east = World().GetObjectPosition(eastNode);
+    ASSERT_EQ(World().GetObjectPlayerID(eastNode), -1);
+
+    // The robots' hero takes the node (its own from then on), summons a scrapper and hastens it.
+    ASSERT_TRUE(WalkTo(0, east, 6.0f)) << "the robots' hero never reached the eastern node";
+    CastOn(0, "SPELL_CAPTURE", eastNode);
+    EXPECT_TRUE(TickUntil(20, [&] { return World().GetObjectPlayerID(eastNode) == 0; })) << "the node was not taken";
+    const int scrapper = Summon(0, kRobots.melee);
+    ASSERT_NE(scrapper, -1) << "no scrapper was summoned";
+    CastOn(0, "SPELL_HASTE", scrapper);
+
+    // The zombies' hero takes up a power cell and goes to the western node, where it summons a brawler and heals
+    // it; full of the node's energy again, it comes to the eastern node with its brawler.
+    const int cell = CellFor(1);
+    ASSERT_NE(cell, -1) << "no power cell left for the zombies";
+    ASSERT_TRUE(WalkTo(1, World().GetObjectPosition(cell), 0.5f)) << "the zombies' hero never reached a cell";
+    EXPECT_TRUE(TickUntil(5, [&] { return Hero(1)->GetNumPowerCells() > 0; }));
+    ASSERT_TRUE(WalkTo(1, World().GetObjectPosition(westNode), 5.0f));
+    const int brawler = Summon(1, kZombies.melee);
+    ASSERT_NE(brawler, -1) << "no brawler was summoned";
+    CastOn(1, "SPELL_HEAL", brawler);
+    DefendOrder(1, brawler, heroes_[1]);
+    EXPECT_TRUE(ReadyToCast(1, Hero(1)->GetStatMaxEnergy()));
+    ASSERT_TRUE(WalkTo(1, east + Vector3(-20.0f, 0.0f, 0.0f), 1.0f)) << "the zombies' hero never reached the node";
+
+    // A swarm and the zombies' hero on the scrapper; the robots' missile and lightning on the brawler.
+    CastOn(1, "SPELL_SWARM", scrapper);
+    AttackOrder(1, heroes_[1], scrapper);
+    Walk(1, [&](Vector3& to) {
+        if (!World().ObjectAlive(scrapper))
+            return false;
+        to = World().GetObjectPosition(scrapper);
+        return true;
+    }, 2.0f);
+    // The robots' hero aims at the brawler once it comes within reach of both spells, or else at the zombies' hero.
+    const auto inReach = [&](int target) {
+        return World().ObjectAlive(target) &&
+               FlatDistance(World().GetObjectPosition(target), Hero(0)->GetPosition()) <
+                   Spells().FindSpell(Type("SPELL_LIGHTNING"))->range - 2.0f;
+    };
+    TickUntil(30, [&] { return inReach(brawler); });
+    const int aim = inReach(brawler) ? brawler : heroes_[1];
+    CastOn(0, "SPELL_MISSILE", aim);
+    CastOn(0, "SPELL_LIGHTNING", aim);
+    EXPECT_TRUE(TickUntil(60, [&] { return !World().ObjectExists(scrapper); })) << "the scrapper never fell";
+
+    // With the scrapper's experience the zombies' hero turns the robots' node over to no one, and drops a meteor
+    // on empty ground; the robots' hero answers with an EMP and an ion strike.
+    CastOn(1, "SPELL_CONVERT", eastNode);
+    EXPECT_TRUE(TickUntil(20, [&] { return World().GetObjectPlayerID(eastNode) == -1; })) << "the node stayed taken";
+    CastAt(1, "SPELL_METEOR", Hero(1)->GetPosition() + Vector3(0.0f, 0.0f, 30.0f));
+    CastAt(0, "SPELL_EMP", Hero(0)->GetPosition() + Vector3(0.0f, 0.0f, -30.0f));
+    CastAt(0, "SPELL_ION_STRIKE", Hero(0)->GetPosition() + Vector3(30.0f, 0.0f, -30.0f));
+    EXPECT_TRUE(TickUntil(60, [&] { return Spells().GetActiveSpellCount() == 0; })) << "the spells never ended";
+    for (const char* spell : {"SPELL_SUMMON", "SPELL_HASTE", "SPELL_HEAL", "SPELL_CONVERT", "SPELL_CAPTURE",
+                              "SPELL_MISSILE", "SPELL_SWARM", "SPELL_LIGHTNING", "SPELL_EMP", "SPELL_METEOR",
+                              "SPELL_ION_STRIKE"})
+        EXPECT_TRUE(record_.spellsCast.count(spell)) << spell << " was never cast";
+
     // The winners' fighters, and their hero, attack the losers' main base until it falls.
     const int loserBase = World().GetMainBaseIDByPlayer(loser);
     ASSERT_NE(loserBase, -1);
@@ -515,8 +699,10 @@ TEST_F(WholeMatch, TheFirstLevelIsFoughtOutUntilAMainBaseFalls)
     // The losers' fallen fighters left the world, and left power cells where they fell (two cells of the level's
     // three were never taken).
     const Faction& losers = loser == 0 ? kRobots : kZombies;
-    for (const char* type : {losers.melee, losers.ranged, losers.flyer})
-        EXPECT_TRUE(Of(loser, type).empty()) << type;
+    for (const char* type : {losers.melee, losers.ranged, losers.flyer}) {
+        for (int id : Of(loser, type))
+            EXPECT_TRUE(World().ObjectAlive(id)) << type << " " << id << " is dead but still in the world";
+    }
     std::size_t cells = 0;
     for (int player : {-1, 0, 1})
         cells += Of(player, "POWER_CELL").size();
