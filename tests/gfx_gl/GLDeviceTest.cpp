@@ -115,6 +115,16 @@ protected:
         device->SetTexture(0, nullptr);
     }
 
+    std::unique_ptr<gfx::Texture> SolidTexture(uint32_t argb)
+    {
+        gfx::Image image;
+        image.format = gfx::Format::A8R8G8B8;
+        image.levels.push_back(gfx::ImageLevel{1, 1, std::vector<uint8_t>(4)});
+        for (int i = 0; i < 4; ++i)
+            image.levels[0].data[i] = static_cast<uint8_t>(argb >> (8 * i));
+        return device->CreateTextureFromImage(image, 1, gfx::Pool::Managed);
+    }
+
     std::unique_ptr<gfx::Texture> QuadrantTexture(uint32_t size)
     {
         gfx::Image image;
@@ -305,6 +315,29 @@ TEST_F(GLDeviceTest, TexturesKeepRowZeroAtTheTop)
     EXPECT_TRUE(Near(image.PixelArgb(56, 8), kGreen));
     EXPECT_TRUE(Near(image.PixelArgb(8, 56), kBlue));
     EXPECT_TRUE(Near(image.PixelArgb(56, 56), kWhite));
+}
+
+TEST_F(GLDeviceTest, EachDrawShowsItsTextureWhateverWasMadeOrDeletedSinceTheLast)
+{
+    // A draw binds only what changed since the last one; textures made, filled and deleted in between bind
+    // theirs too, and a new texture may get the name of one deleted.
+    auto red = SolidTexture(kRed);
+    ASSERT_TRUE(red);
+    device->BeginScene();
+    DrawFullScreenTexture(*red);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(8, 8), kRed));
+    auto green = SolidTexture(kGreen);
+    ASSERT_TRUE(green);
+    DrawFullScreenTexture(*red);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(8, 8), kRed)) << "the red one, though the green one was made since";
+    DrawFullScreenTexture(*green);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(8, 8), kGreen));
+    green.reset();
+    auto blue = SolidTexture(kBlue);
+    ASSERT_TRUE(blue);
+    DrawFullScreenTexture(*blue);
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(8, 8), kBlue)) << "the new one, whatever its name";
+    device->EndScene();
 }
 
 TEST_F(GLDeviceTest, TextureStageOperationsCombineTextureAndDiffuse)

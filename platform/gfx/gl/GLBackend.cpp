@@ -43,6 +43,16 @@ struct GLBackend::Impl {
     GLuint streamBuffer = 0;  // vertices of user-memory draws
     GLuint backFramebuffer = 0, backColor = 0, backDepth = 0;
     GLuint samplers[kMaxTextureStages] = {};
+    // What each stage was last given, so a draw sets only what changed: a software rasteriser does real work
+    // for every texture or sampler change it is told of, even one back to the value it had.
+    struct StageBinding {
+        GLuint texture = 0;
+        bool textureKnown = false;
+        GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+        uint32_t border = 0;
+        bool samplerKnown = false;
+    };
+    StageBinding stages[kMaxTextureStages];
     GLuint whiteTexture = 0;  // what a stage without a texture samples: white, which leaves colours as they are
     struct TargetFramebuffer {
         GLuint framebuffer = 0;
@@ -62,6 +72,9 @@ struct GLBackend::Impl {
     void ApplyRenderStates(const DeviceState& state);
     void ApplyViewport(const DeviceState& state);
     bool BindTextures(const DeviceState& state);
+    void BindStage(uint32_t stage, const Texture* texture, const DeviceState& state);
+    // Texture work outside BindTextures binds on unit 0, the unit BindTextures leaves active.
+    void ForgetUnitZero() { stages[0].textureKnown = false; }
     void BindAttributes(const DeviceState& state, const DrawCall& call);
     GLuint FramebufferFor(GLuint texture, uint32_t width, uint32_t height);
     // The framebuffer clears and draws go to, bound.
@@ -168,6 +181,8 @@ Result GLBackend::Open(void* nativeWindow, const PresentParams& params, std::str
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.streamBuffer);
     glGenSamplers(kMaxTextureStages, g.samplers);
+    for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        glBindSampler(stage, g.samplers[stage]);  // each stage keeps its own sampler for good
     g.MakeWhiteTexture();
     if (!g.MakeBackBuffer(error) || !g.fixedFunction.Create(error))
         return Result::NotAvailable;
@@ -297,6 +312,7 @@ BackendHandle GLBackend::CreateTexture(const TextureDesc& desc)
         return 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
+    m_impl->ForgetUnitZero();
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.levels) - 1);
@@ -325,6 +341,7 @@ void GLBackend::UploadTextureLevel(BackendHandle texture, const TextureDesc& des
     GLTextureFormat format;
     if (texture == 0 || !ToGLTextureFormat(desc.format, m_impl->haveS3tc, format))
         return;
+    m_impl->ForgetUnitZero();
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLsizei w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
@@ -354,6 +371,10 @@ void GLBackend::DestroyTexture(BackendHandle texture)
     }
     if (m_impl->target == name)
         m_impl->target = 0;
+    // GL unbinds a deleted texture, and may give its name to the next one made.
+    for (Impl::StageBinding& bound : m_impl->stages)
+        if (bound.texture == name)
+            bound.textureKnown = false;
     glDeleteTextures(1, &name);
 }
 
@@ -410,25 +431,41 @@ void GLBackend::Impl::ApplyRenderStates(const DeviceState& s)
 
 bool GLBackend::Impl::BindTextures(const DeviceState& s)
 {
-    for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
-        const Texture* texture = s.textures[stage];
-        glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->Handle() : whiteTexture);
-        GLuint sampler = samplers[stage];
-        bool mipmapped = texture && texture->LevelCount() > 1;
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                            ToGLMinFilter(s.Get(stage, SamplerState::MinFilter),
-                                          mipmapped ? s.Get(stage, SamplerState::MipFilter) : Filter::None));
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, ToGLMagFilter(s.Get(stage, SamplerState::MagFilter)));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, ToGLAddress(s.Get(stage, SamplerState::AddressU)));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, ToGLAddress(s.Get(stage, SamplerState::AddressV)));
-        float border[4];
-        ColorFromArgb(s.Get(stage, SamplerState::BorderColor), border);
-        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
-        glBindSampler(stage, sampler);
-    }
-    glActiveTexture(GL_TEXTURE0);
+    for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        BindStage(stage, s.textures[stage], s);
     return s.textures[0] != nullptr && s.textures[0]->Handle() != 0;
+}
+
+void GLBackend::Impl::BindStage(uint32_t stage, const Texture* texture, const DeviceState& s)
+{
+    StageBinding& bound = stages[stage];
+    const GLuint name = texture ? texture->Handle() : whiteTexture;
+    if (!bound.textureKnown || bound.texture != name) {
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glActiveTexture(GL_TEXTURE0);
+        bound.texture = name;
+        bound.textureKnown = true;
+    }
+    const bool mipmapped = texture && texture->LevelCount() > 1;
+    const GLint minFilter = ToGLMinFilter(s.Get(stage, SamplerState::MinFilter),
+                                          mipmapped ? s.Get(stage, SamplerState::MipFilter) : Filter::None);
+    const GLint magFilter = ToGLMagFilter(s.Get(stage, SamplerState::MagFilter));
+    const GLint wrapS = ToGLAddress(s.Get(stage, SamplerState::AddressU));
+    const GLint wrapT = ToGLAddress(s.Get(stage, SamplerState::AddressV));
+    const uint32_t border = s.Get(stage, SamplerState::BorderColor);
+    if (bound.samplerKnown && bound.minFilter == minFilter && bound.magFilter == magFilter &&
+        bound.wrapS == wrapS && bound.wrapT == wrapT && bound.border == border)
+        return;
+    const GLuint sampler = samplers[stage];
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrapS);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrapT);
+    float colour[4];
+    ColorFromArgb(border, colour);
+    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
+    bound = StageBinding{bound.texture, bound.textureKnown, minFilter, magFilter, wrapS, wrapT, border, true};
 }
 
 void GLBackend::Impl::BindAttributes(const DeviceState& s, const DrawCall& call)
