@@ -219,7 +219,7 @@ bool WriteFileWhole(const std::string& path, const std::string& contents, std::s
     return true;
 }
 
-std::string UserConfigFolder()
+std::string UserConfigFolder(bool make)
 {
     std::string base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
@@ -228,10 +228,10 @@ std::string UserConfigFolder()
         base = std::string(home) + "/.config";
     else
         return std::string();
-    if (!MakeFolder(base))
-        return std::string();
     const std::string folder = base + "/gravelmarch";
-    return MakeFolder(folder) ? folder : std::string();
+    if (!make)
+        return folder;
+    return MakeFolder(base) && MakeFolder(folder) ? folder : std::string();
 }
 
 }  // namespace platform

@@ -43,8 +43,8 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 bool WriteFileWhole(const std::string& path, const std::string& contents, std::string* error = nullptr);
 
 // The folder for this user's settings of the game: $XDG_CONFIG_HOME/gravelmarch, else
-// $HOME/.config/gravelmarch; made when it does not exist. Empty when neither variable is set or the
-// folder cannot be made.
-std::string UserConfigFolder();
+// $HOME/.config/gravelmarch. With `make`, made when it does not exist (empty when it cannot be);
+// without, only named. Empty when neither variable is set.
+std::string UserConfigFolder(bool make);
 
 }  // namespace platform

@@ -102,9 +102,9 @@ bool KeyBindingFile::IsValid(const KeyBinding& binding)
     return false;
 }
 
-std::string KeyBindingFile::UserPath()
+std::string KeyBindingFile::UserPath(bool makeFolder)
 {
-    const std::string folder = platform::UserConfigFolder();
+    const std::string folder = platform::UserConfigFolder(makeFolder);
     return folder.empty() ? std::string() : folder + "/" + kFileName;
 }
 
@@ -181,12 +181,13 @@ bool KeyBindingFile::Save(const Set& bindings, std::string& writtenTo, std::stri
         writtenTo = kFileName;
         return true;
     }
-    if (user.empty()) {
-        why = besideProgram + "; and there is no configuration folder (HOME is not set)";
+    const std::string madeUser = UserPath(true);
+    if (madeUser.empty()) {
+        why = besideProgram + "; and there is no configuration folder to write to (HOME is not set, or it cannot be made)";
         return false;
     }
-    writtenTo = user;
-    if (platform::WriteFileWhole(user, text, &why))
+    writtenTo = madeUser;
+    if (platform::WriteFileWhole(madeUser, text, &why))
         return true;
     why = besideProgram + "; " + why;
     return false;

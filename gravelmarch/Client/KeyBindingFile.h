@@ -38,6 +38,7 @@ public:
     static bool IsValid(const KeyBinding& binding);
     // The player's copy in the configuration folder when it exists, else the file beside the program.
     static std::string ReadPath();
-    // The player's copy (which may not exist); empty when there is no configuration folder.
-    static std::string UserPath();
+    // The player's copy (which may not exist), its folder made first when asked; empty when there is no
+    // configuration folder (or it cannot be made).
+    static std::string UserPath(bool makeFolder = false);
 };

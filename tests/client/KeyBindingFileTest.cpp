@@ -148,12 +148,18 @@ TEST_F(SavedFile, GoesToTheConfigurationFolderWhenTheProgramsFolderRefusesIt)
     EXPECT_EQ(read[0].code, 18);
 }
 
-TEST_F(SavedFile, AMissingFileIsSaid)
+TEST_F(SavedFile, AMissingFileIsSaidAndReadingMakesNoConfigurationFolder)
 {
     KeyBindingFile::Set read;
     std::string why;
     EXPECT_FALSE(KeyBindingFile::Load(read, why));
     EXPECT_NE(why.find("KeyBinds.lua"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(root / "config")) << "only a write that needs it makes the folder";
+    std::string writtenTo;
+    ASSERT_TRUE(KeyBindingFile::Save(KeyBindingFile::Set{KeyBinding{16, 4}, KeyBinding{31, 4}, KeyBinding{30, 4},
+                                                         KeyBinding{32, 4}, KeyBinding{3, 5}},
+                                     writtenTo, why));
+    EXPECT_FALSE(fs::exists(root / "config")) << "the file went beside the program";
 }
 
 }  // namespace

@@ -82,13 +82,19 @@ public:
         ASSERT_TRUE(display.IsRunning()) << "Xvfb (package xvfb) did not start";
         // Straight to the multiplayer entry, which starts the network and shows the join screen.
         tree.AppendToConfig("startFullscreen = false\ninitialGameState = 3\nTEMP_IP = ''\n" + config);
+        Launch();
+    }
+    // The program started again in the same tree, after it ended.
+    void Restart() { Launch(); }
+    void Launch()
+    {
         x = std::make_unique<e2e::XDisplay>(display.Name());
         ASSERT_TRUE(x->IsOpen());
         output = (tree.ClientFolder() / "client-output.txt").string();
         client = std::make_unique<ChildProcess>(std::vector<std::string>{tree.ClientProgram()},
                                                 std::vector<std::string>{"SDL_VIDEODRIVER"},
                                                 std::vector<std::string>{"DISPLAY=" + display.Name(),
-                                                                         "ALSOFT_DRIVERS=null"},
+                                                                         "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + UserConfig()},
                                                 output);
         ASSERT_TRUE(client->Started());
         window = x->WaitForWindow("Gravelmarch Client", client->Pid(), kStartLimit);
@@ -115,6 +121,8 @@ public:
     }
 
     std::string Output() const { return ReadText(output); }
+    // The player's configuration folder, of the test's own.
+    std::string UserConfig() const { return (tree.ClientFolder().parent_path().parent_path() / "user-config").string(); }
     bool WaitForOutput(const std::string& text, milliseconds limit = kStepLimit) const
     {
         return WaitUntil([&] { return Output().find(text) != std::string::npos; }, limit);
@@ -304,6 +312,57 @@ TEST_F(ClientJoin, TheServerListFindsTheServerOnTheLocalNetworkAndJoinsItsLobby)
     player.ClickAt(300, 180 + 17);
     player.ClickAt(200 + 64, 500 + 16);
     EXPECT_TRUE(player.WaitForOutput("Lobby: joined as player 0")) << player.Output();
+}
+
+// The options screen of the real Client: a key rebound with the mouse and keyboard is written to the key-binding
+// file when the screen is left, and the next start reads it back (its options screen writes what it read); a
+// damaged file is said and replaced by the defaults.
+class KeyBindingsAcrossStarts : public ::testing::Test {
+protected:
+    static std::string FileOf(const Player& player) { return ReadText((player.tree.ClientFolder() / "KeyBinds.lua").string()); }
+};
+
+constexpr int kForwardBoxX = 500, kForwardBoxY = 300 + 16;
+
+TEST_F(KeyBindingsAcrossStarts, ARebindingIsWrittenAndTheNextStartReadsItBack)
+{
+    Player player("rebinding");
+    const std::string config = "initialGameState = 10";
+    player.Start(config);
+    std::this_thread::sleep_for(milliseconds(1500));
+    player.ClickAt(kForwardBoxX, kForwardBoxY);
+    player.Key("q");
+    player.Screenshot("rebound");
+    player.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return FileOf(player).find("keyBinds = { 16, 31, 30, 32, 3 }") != std::string::npos; },
+                          kStepLimit))
+        << FileOf(player) << player.Output();
+    EXPECT_EQ(player.Close(), std::optional<int>(0));
+
+    // The next start: the options screen left at once writes back what it read.
+    std::ofstream(player.tree.ClientFolder() / "KeyBinds.lua", std::ios::app) << "-- read back\n";
+    player.Restart();
+    std::this_thread::sleep_for(milliseconds(1500));
+    player.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return FileOf(player).find("-- read back") == std::string::npos; }, kStepLimit))
+        << "written again when the screen was left";
+    EXPECT_NE(FileOf(player).find("keyBinds = { 16, 31, 30, 32, 3 }"), std::string::npos) << FileOf(player);
+    EXPECT_EQ(player.Output().find("were not read"), std::string::npos) << player.Output();
+}
+
+TEST_F(KeyBindingsAcrossStarts, ADamagedFileIsSaidAndTheDefaultsTakeItsPlace)
+{
+    Player player("damaged-bindings");
+    std::ofstream(player.tree.ClientFolder() / "KeyBinds.lua") << "keyBinds = { 16, 31, 30 \n";
+    player.Start("initialGameState = 10");
+    EXPECT_TRUE(player.WaitForOutput("the default bindings are used")) << player.Output();
+    std::this_thread::sleep_for(milliseconds(1000));
+    player.Screenshot("defaults");
+    player.Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return FileOf(player).find("keyBinds = { 17, 31, 30, 32, 3 }") != std::string::npos; },
+                          kStepLimit))
+        << FileOf(player);
+    EXPECT_EQ(player.Close(), std::optional<int>(0));
 }
 
 }  // namespace
