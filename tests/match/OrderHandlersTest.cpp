@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "gravelmarch/Game/EventManager.h"
 #include "gravelmarch/Game/ObjectManager.h"
+#include "gravelmarch/Game/SpellManager.h"
 #include "gravelmarch/Protocol/MessageIds.h"
 #include "tests/support/WireFrame.h"
 
@@ -229,7 +230,8 @@ protected:
     }
     void TearDown() override
     {
-        Events().SetSpellCasting({});
+        // The casts reach the spells again, as the programs connect them, for the tests that follow.
+        ConnectSpellCasting();
         OrderHandlers::TearDown();
     }
 
