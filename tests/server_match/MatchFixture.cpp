@@ -54,16 +54,18 @@ void MatchFixture::StartServer()
 MatchClient& MatchFixture::JoinLobby()
 {
     // A server still ending its last match closes a connection at once: the player tries again.
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // The last attempt is kept even when it failed, so the caller always gets a player to fail its checks on.
+    constexpr int kAttempts = 20;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         players_.push_back(std::make_unique<MatchClient>(kServer));
         MatchClient& player = *players_.back();
         player.Register();
-        if (Pump([&] { return player.connected || !player.alive; }) && player.connected)
+        if ((Pump([&] { return player.connected || !player.alive; }) && player.connected) || attempt == kAttempts)
             break;
         players_.pop_back();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_FALSE(players_.empty() || !players_.back()->connected) << "no answer to the registration";
+    EXPECT_TRUE(players_.back()->connected) << "no answer to the registration";
     MatchClient& player = *players_.back();
     player.RequestLobby();
     EXPECT_TRUE(Pump([&] { return player.initialized && !player.players.empty(); })) << "no lobby";
