@@ -340,6 +340,18 @@ TEST_F(GLDeviceTest, EachDrawShowsItsTextureWhateverWasMadeOrDeletedSinceTheLast
     device->EndScene();
 }
 
+TEST_F(GLDeviceTest, VerticesWithoutColourAreWhiteAfterADrawFromAColourArray)
+{
+    auto green = SolidTexture(kGreen);
+    ASSERT_TRUE(green);
+    ClearTo(kBlack);
+    device->BeginScene();
+    DrawScreenRect(0, 0, 64, 64, 0, 0xFF800000u);  // coloured vertices
+    DrawFullScreenTexture(*green);                 // none: the texture times white
+    device->EndScene();
+    EXPECT_TRUE(Near(ReadBack().PixelArgb(8, 8), kGreen));
+}
+
 TEST_F(GLDeviceTest, TextureStageOperationsCombineTextureAndDiffuse)
 {
     auto texture = QuadrantTexture(2);

@@ -53,6 +53,8 @@ struct GLBackend::Impl {
         bool samplerKnown = false;
     };
     StageBinding stages[kMaxTextureStages];
+    uint32_t enabledArrays = 0;   // a bit per attribute location whose array the last draw enabled
+    bool colourIsWhite = false;  // the current colour, which vertices without colour take
     GLuint whiteTexture = 0;  // what a stage without a texture samples: white, which leaves colours as they are
     struct TargetFramebuffer {
         GLuint framebuffer = 0;
@@ -471,14 +473,12 @@ void GLBackend::Impl::BindStage(uint32_t stage, const Texture* texture, const De
 void GLBackend::Impl::BindAttributes(const DeviceState& s, const DrawCall& call)
 {
     glBindVertexArray(vao);
-    for (GLuint location = 0; location < AttributeLocation::Count; ++location)
-        glDisableVertexAttribArray(location);
-    glVertexAttrib4f(AttributeLocation::Color0, 1.0f, 1.0f, 1.0f, 1.0f);  // vertices without colour are white
     if (call.kind == DrawKind::UserPrimitive) {
         uint32_t bytes = VertexCountFor(call.primitive, call.primitiveCount) * call.userStride;
         glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
         glBufferData(GL_ARRAY_BUFFER, bytes, call.userData, GL_STREAM_DRAW);
     }
+    uint32_t wanted = 0;
     for (const VertexElement& e : s.layout->Elements()) {
         uint32_t location = VertexLayout::LocationOf(e);
         GLAttributeFormat f = ToGLAttribute(e.type);
@@ -494,12 +494,28 @@ void GLBackend::Impl::BindAttributes(const DeviceState& s, const DrawCall& call)
             offset += stream.offset;
             stride = static_cast<GLsizei>(stream.stride);
         }
-        glEnableVertexAttribArray(location);
+        if ((enabledArrays & (1u << location)) == 0)
+            glEnableVertexAttribArray(location);
+        wanted |= 1u << location;
         if (f.integer)
             glVertexAttribIPointer(location, f.size, f.type, stride, reinterpret_cast<const void*>(offset));
         else
             glVertexAttribPointer(location, f.size, f.type, f.normalised, stride,
                                   reinterpret_cast<const void*>(offset));
+    }
+    // Arrays are switched on and off only as the layout changes: each switch costs a software rasteriser a
+    // fresh look at every vertex input.
+    for (GLuint location = 0; location < AttributeLocation::Count; ++location)
+        if ((enabledArrays & ~wanted & (1u << location)) != 0)
+            glDisableVertexAttribArray(location);
+    enabledArrays = wanted;
+    // Vertices without colour are white. A draw from a colour array leaves the current colour undefined.
+    const uint32_t colour = 1u << AttributeLocation::Color0;
+    if ((wanted & colour) != 0) {
+        colourIsWhite = false;
+    } else if (!colourIsWhite) {
+        glVertexAttrib4f(AttributeLocation::Color0, 1.0f, 1.0f, 1.0f, 1.0f);
+        colourIsWhite = true;
     }
 }
 
