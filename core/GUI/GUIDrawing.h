@@ -18,7 +18,7 @@ public:
 
     virtual int GetFont() const = 0;
     virtual int MeasureTextWidth(int font, const std::string& text) const = 0;
-    // As the renderer measures it: twice the text's height, where its queued text ends below y.
+    // As the renderer measures it: the text's height, where its queued text ends below y.
     virtual int MeasureTextHeight(int font, const std::string& text) const = 0;
 
     // Queues text in the current font at (x, y); nothing of it is drawn outside `clip` (screen pixels).

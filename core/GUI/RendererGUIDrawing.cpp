@@ -23,7 +23,7 @@ void RendererGUIDrawing::DrawText(int x, int y, const ColorRGBA& colour, const s
                                   const DXRect& clip) {
     if (renderer_ == nullptr) return;
     const int font = GetFont();
-    const int lineHeight = MeasureTextHeight(font, "|") / 2;
+    const int lineHeight = MeasureTextHeight(font, "|");
     const std::string shown = FitTextToClip(text, x, y, lineHeight, clip,
                                             [&](const std::string& s) { return MeasureTextWidth(font, s); });
     if (!shown.empty()) renderer_->DrawText(x, y, colour, shown.c_str());

@@ -4,7 +4,7 @@ namespace tessel {
 
 std::string FitTextToClip(const std::string& text, int x, int y, int lineHeight, const DXRect& clip,
                           const std::function<int(const std::string&)>& measureWidth) {
-    const int top = y + lineHeight, bottom = y + 2 * lineHeight;
+    const int top = y, bottom = y + lineHeight;
     if (x < clip.left || top < clip.top || bottom > clip.bottom) return std::string();
     const int room = clip.right - x;
     if (measureWidth(text) <= room) return text;

@@ -100,9 +100,10 @@ public:
     virtual int GetFont() const = 0;
     // The width of the text in pixels.
     virtual int MeasureTextWidth(int font, const char* text) = 0;
-    // Twice the height of the text: how far below y the text that DrawText puts at y ends.
+    // The height of the text (lines x the font's line height): how far below y the text that DrawText puts at
+    // y ends.
     virtual int MeasureTextHeight(int font, const char* text) = 0;
-    // Queues the text in the current font; its top edge comes one text height below y.
+    // Queues the text in the current font with its top edge at y.
     virtual void DrawText(int x, int y, const ColorRGBA& colour, const char* text) = 0;
 
     // One of CullMode; other values are only stored.

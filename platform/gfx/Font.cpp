@@ -182,6 +182,16 @@ void Font::DrawLine(SpriteBatch& batch, const std::string& line, int32_t x, int3
     }
 }
 
+// Where the first line starts: at the rectangle's top, its bottom less the text's height, or centred between.
+int32_t Font::TopOfText(const Rect& rect, int32_t height, uint32_t format)
+{
+    if (format & TextFormat::Bottom)
+        return rect.bottom - height;
+    if (format & TextFormat::VCenter)
+        return rect.top + (rect.bottom - rect.top - height) / 2;
+    return rect.top;
+}
+
 int32_t Font::DrawText(SpriteBatch* sprite, const char* text, int32_t count, Rect* rect, uint32_t format,
                        uint32_t argb)
 {
@@ -189,22 +199,19 @@ int32_t Font::DrawText(SpriteBatch* sprite, const char* text, int32_t count, Rec
         return 0;
     std::vector<std::string> lines = Lines(text, count, format);
     int32_t height = static_cast<int32_t>(lines.size()) * m_height;
+    int32_t y = TopOfText(*rect, height, format);
     if (format & TextFormat::CalcRect) {
         int32_t width = 0;
         for (const std::string& line : lines)
             width = std::max(width, Width(line));
         rect->right = rect->left + width;
-        rect->bottom = rect->top + height;
+        rect->top = y;
+        rect->bottom = y + height;
         return height;
     }
     if (!m_atlas || lines.empty())
         return height;
 
-    int32_t y = rect->top;
-    if (format & TextFormat::Bottom)
-        y = rect->bottom - height;
-    else if (format & TextFormat::VCenter)
-        y = rect->top + (rect->bottom - rect->top - height) / 2;
     SpriteBatch& batch = sprite ? *sprite : m_batch;
     if (sprite == nullptr)
         m_batch.Begin(SpriteFlag::AlphaBlend);

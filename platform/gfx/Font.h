@@ -39,9 +39,10 @@ public:
                                         std::string* error = nullptr);
     ~Font();
 
-    // Returns the height of the text. With CalcRect, rect's right and bottom are set to enclose the text drawn
-    // from its left and top (width of the widest line, lines x the line height) and nothing is drawn. Otherwise
-    // the text is drawn in rect, aligned as the format says. count < 0: up to the terminating zero.
+    // Returns the height of the text. With CalcRect nothing is drawn and rect becomes the box the text would
+    // take in it (width of the widest line, lines x the line height): its left stays, and its top and bottom
+    // are placed as the vertical flags say, so Bottom keeps the bottom edge and the box grows upward from it.
+    // Otherwise the text is drawn in rect, aligned as the format says. count < 0: up to the terminating zero.
     // sprite: a batch inside Begin to draw into, or null for the font's own.
     int32_t DrawText(SpriteBatch* sprite, const char* text, int32_t count, Rect* rect, uint32_t format,
                      uint32_t argb);
@@ -65,6 +66,7 @@ private:
     Font(Device& device, int32_t height);
     void UseNullMetrics();
     bool Rasterise(const std::string& face, bool bold, bool italic, std::string& error);
+    static int32_t TopOfText(const Rect& rect, int32_t height, uint32_t format);
     std::vector<std::string> Lines(const char* text, int32_t count, uint32_t format) const;
     int32_t Width(const std::string& line) const;
     void DrawLine(SpriteBatch& batch, const std::string& line, int32_t x, int32_t y, uint32_t argb) const;

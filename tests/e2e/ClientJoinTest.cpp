@@ -42,7 +42,7 @@ constexpr milliseconds kMatchLimit{30000};
 constexpr int kRowTop = 170, kRowGap = 60;
 constexpr int kReadyX = 626, kNameX = 200;
 constexpr int kFactionArrowX = 380 + 180 + 16, kLevelArrowX = 380 + 220 + 16, kLevelTop = 316;
-constexpr int kListRowX = 450, kBoxHeight = 32, kListRowHeight = 35;
+constexpr int kListRowX = 450, kBoxHeight = 32, kListRowHeight = 18;  // a row is one line of the 18-pixel font
 // The middle of a list's second row, below its box.
 constexpr int SecondRow(int boxTop) { return boxTop + kBoxHeight + kListRowHeight + kListRowHeight / 2; }
 constexpr int kStartX = 240 + 64, kStartY = 480 + 16;

@@ -54,6 +54,32 @@ TEST_F(NullFontTest, CalcRectEnclosesTheText)
     }
 }
 
+// A measured box is placed in the rectangle as the vertical flags say: from the top, ending at the bottom (so a
+// rectangle of no height gives a box that grows upward from it) or centred.
+TEST_F(NullFontTest, CalcRectPlacesTheBoxAsTheVerticalFlagsSay)
+{
+    const struct {
+        const char* what;
+        uint32_t format;
+        gfx::Rect in;
+        int32_t top;
+    } cases[] = {{"top", gfx::TextFormat::Top, {10, 20, 10, 20}, 20},
+                 {"bottom", gfx::TextFormat::Bottom, {10, 20, 10, 20}, 20 - 2 * 18},
+                 {"bottom of a tall box", gfx::TextFormat::Bottom, {10, 20, 10, 120}, 120 - 2 * 18},
+                 {"centred", gfx::TextFormat::VCenter, {10, 20, 10, 120}, 70 - 18}};
+    auto font = MakeFont(18);
+    ASSERT_TRUE(font);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::Rect rect = c.in;
+        EXPECT_EQ(font->DrawText(nullptr, "ab\nc", -1, &rect, gfx::TextFormat::CalcRect | c.format, 0), 2 * 18);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.right, 10 + 2 * 9);
+        EXPECT_EQ(rect.top, c.top);
+        EXPECT_EQ(rect.bottom, c.top + 2 * 18);
+    }
+}
+
 struct Vertex {  // what the sprite batch hands the device for screen sprites
     float x, y, z, rhw;
     uint32_t color;

@@ -41,11 +41,11 @@ protected:
 TEST_F(GuiOnTheRenderer, LayoutsAreFractionsOfTheBackBufferAndTextIsMeasuredInItsFont) {
     tessel::DXButton* button = dialog->AddButton(5, 0.5f, 0.25f, "OK");
     EXPECT_EQ(button->GetPosition(), math::Vector3(160, 60, 0.1f));
-    // The null font: 9 pixels a character, 18 a line, measured twice over.
+    // The null font: 9 pixels a character, 18 a line.
     ASSERT_NE(button->GetLabel(), nullptr);
     EXPECT_EQ(button->GetLabel()->GetWidth(), 18);
-    EXPECT_EQ(button->GetLabel()->GetHeight(), 36);
-    EXPECT_EQ(button->GetLabel()->GetPosition(), math::Vector3(160 + (128 - 18) / 2, 60 + (32 - 36) / 2, 0.1f));
+    EXPECT_EQ(button->GetLabel()->GetHeight(), 18);
+    EXPECT_EQ(button->GetLabel()->GetPosition(), math::Vector3(160 + (128 - 18) / 2, 60 + (32 - 18) / 2, 0.1f));
 }
 
 TEST_F(GuiOnTheRenderer, TextAndLinesReachTheRenderersQueues) {

@@ -13,7 +13,7 @@ int Width(const std::string& s) {
 }
 
 TEST(FitTextToClip, KeepsTheCharactersThatEndInsideTheRectangle) {
-    const tessel::DXRect clip{100, 50, 140, 90};  // 40 wide; lines of 10 are drawn 10 to 20 below y
+    const tessel::DXRect clip{100, 50, 140, 90};  // 40 wide; lines of 10 are drawn from y to 10 below it
     struct Case {
         const char* text;
         int x;
@@ -28,9 +28,10 @@ TEST(FitTextToClip, KeepsTheCharactersThatEndInsideTheRectangle) {
 
 TEST(FitTextToClip, ALineQueuedOutsideTheRectangleIsLeftOut) {
     const tessel::DXRect clip{0, 50, 100, 90};
-    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 50, 20, clip, Width), "ab") << "drawn from 70 to 90";
-    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 51, 20, clip, Width), "") << "would end at 91";
-    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 25, 20, clip, Width), "") << "would start at 45";
+    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 70, 20, clip, Width), "ab") << "drawn from 70 to 90";
+    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 50, 20, clip, Width), "ab") << "drawn from 50 to 70";
+    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 71, 20, clip, Width), "") << "would end at 91";
+    EXPECT_EQ(tessel::FitTextToClip("ab", 0, 49, 20, clip, Width), "") << "would start at 49";
 }
 
 }  // namespace

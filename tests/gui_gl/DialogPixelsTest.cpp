@@ -60,13 +60,13 @@ protected:
     tessel::DXEditBox* narrow = nullptr;
 };
 
-// Probe points inside flat parts of each image: the button's face, the edit box's and check box's frames, the
-// radio button's ring.
+// Probe points inside flat parts of each image: the button's face, the edit box's and check box's frames (the
+// edit box's on its right, away from the caret a held box shows at its left), the radio button's ring.
 struct Probe {
     const char* sprite;
     int dx, dy;
 };
-constexpr Probe kButtonFace{"button", 8, 8}, kEditFrame{"editbox", 1, 16}, kBoxRim{"unchecked", 5, 16},
+constexpr Probe kButtonFace{"button", 8, 8}, kEditFrame{"editbox", 254, 16}, kBoxRim{"unchecked", 5, 16},
     kRadioRing{"radioUnselect", 25, 16};
 
 TEST_F(DialogPixels, EveryControlAtRestShowsTheDefaultTint) {
@@ -141,6 +141,29 @@ TEST_F(DialogPixels, TextIsDrawnInsideItsControlAndNoFurther) {
     const int right = kNarrow.x + narrow->GetWidth();
     EXPECT_GT(BrightPixels(kNarrow.x, kNarrow.y, right, kHeight), 20) << "the narrow box's text";
     EXPECT_EQ(BrightPixels(right + 1, kNarrow.y, kWidth, kHeight), 0) << "nothing of it past the box";
+}
+
+// Where text is placed in its control: a button's label is centred on the button, so its ink's middle row lies
+// in the middle third of the button's height; an edit box's text lies within the box, none of it below.
+TEST_F(DialogPixels, AButtonsLabelIsCentredOnItAndAnEditBoxsTextLiesInTheBox) {
+    edit->SetText("Ada");
+    Frame(300, 230, false);
+    SavePicture("text-placement");
+    const int buttonBottom = kButton.y + button->GetHeight(), buttonRight = kButton.x + button->GetWidth();
+    int inkRows = 0, rowSum = 0;
+    for (int y = 0; y < kEdit.y; ++y) {
+        const int ink = BrightPixels(kButton.x, y, buttonRight, y + 1);
+        inkRows += ink;
+        rowSum += ink * y;
+    }
+    ASSERT_GT(inkRows, 10) << "the button's label";
+    const int inkMiddle = rowSum / inkRows, third = button->GetHeight() / 3;
+    EXPECT_GE(inkMiddle, kButton.y + third) << "the label's ink is centred on row " << inkMiddle;
+    EXPECT_LE(inkMiddle, buttonBottom - third) << "the label's ink is centred on row " << inkMiddle;
+
+    const int editBottom = kEdit.y + edit->GetHeight(), editRight = kEdit.x + edit->GetWidth();
+    EXPECT_GT(BrightPixels(kEdit.x, kEdit.y, editRight, editBottom), 10) << "the edit box's text";
+    EXPECT_EQ(BrightPixels(kEdit.x, editBottom, editRight, kBoxes.y), 0) << "nothing of it below the box";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace gui_gl_test {
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
-constexpr int kRows = 7, kShownRows = 4;
+constexpr int kRows = 11, kShownRows = 8;  // rows one line high: eight leave the bar room to travel
 // The list's top-left corner, its width; the slider's left end on its track, its width; a panel behind the track.
 constexpr Point kList{16, 16}, kSlider{16, 208}, kPanel{40, 176};
 constexpr int kListWidth = 128, kSliderWidth = 200, kArrow = 32, kThumb = 32;
@@ -61,18 +61,20 @@ TEST_F(ListAndSliderPixels, AScrolledListShowsItsWindowAndItsChosenRow) {
     ASSERT_EQ(list->GetSelectedItems().size(), 1u);
     EXPECT_EQ(list->GetSelectedItems()[0]->GetID(), 13);
 
-    // The highlight's flat face, in the upper half of a row (its text is drawn in the lower half).
+    // The highlight's flat face, near a row's top between the strokes of its text.
     const int dx = 20, dy = 6;
     for (int row = 2; row < 2 + kShownRows; ++row) {
         const ColorRGBA& tint = row == 3 ? Held() : Rest();
         EXPECT_TRUE(testsupport::Near(At(Point{kList.x, RowTop(row)}, dx, dy), Tinted("thumb", dx / 4, dy, tint)))
             << "row " << row;
-        EXPECT_GT(BrightPixels(kList.x, RowTop(row) + rowHeight / 2, kList.x + kListWidth, RowTop(row) + rowHeight), 5)
+        EXPECT_GT(BrightPixels(kList.x, RowTop(row), kList.x + kListWidth, RowTop(row) + rowHeight), 5)
             << "row " << row << "'s text";
     }
-    EXPECT_TRUE(testsupport::Near(At(Point{kList.x, RowTop(6)}, dx, dy), kBlack)) << "row 6, past the window";
+    const int past = 2 + kShownRows;
+    EXPECT_TRUE(testsupport::Near(At(Point{kList.x, RowTop(past)}, dx, dy), kBlack)) << "the row past the window";
     EXPECT_TRUE(testsupport::Near(At(Point{kList.x, 0}, dx, kList.y / 2), kBlack)) << "row 1, scrolled off";
-    EXPECT_EQ(BrightPixels(kList.x, RowTop(6), kList.x + kListWidth, RowTop(6) + rowHeight), 0) << "row 6's text";
+    EXPECT_EQ(BrightPixels(kList.x, RowTop(past), kList.x + kListWidth, RowTop(past) + rowHeight), 0)
+        << "the text of the row past the window";
 }
 
 TEST_F(ListAndSliderPixels, TheBarsThumbStandsWhereItsValuePutsIt) {

@@ -20,13 +20,13 @@ TEST_F(RendererTest, TheDefaultFontIsFontZeroAndCurrent)
     EXPECT_EQ(renderer->MeasureTextWidth(0, "abc"), 3 * 9);
 }
 
-TEST_F(RendererTest, MeasuredHeightIsTwiceTheTextHeight)
+TEST_F(RendererTest, MeasuredHeightIsTheTextsLinesTimesTheLineHeight)
 {
     int tall = renderer->CreateFont(30, true, false, "Arial");
     ASSERT_EQ(tall, 1);
-    EXPECT_EQ(renderer->MeasureTextHeight(0, "x"), 2 * 18);
-    EXPECT_EQ(renderer->MeasureTextHeight(tall, "x"), 2 * 30);
-    EXPECT_EQ(renderer->MeasureTextHeight(0, "two\nlines"), 2 * 2 * 18);
+    EXPECT_EQ(renderer->MeasureTextHeight(0, "x"), 18);
+    EXPECT_EQ(renderer->MeasureTextHeight(tall, "x"), 30);
+    EXPECT_EQ(renderer->MeasureTextHeight(0, "two\nlines"), 2 * 18);
     EXPECT_EQ(renderer->MeasureTextWidth(tall, "abcd"), 4 * 15);
 }
 
@@ -40,7 +40,7 @@ TEST_F(RendererTest, FontNumbersThatNameNoFontMeasureWithFontZero)
     for (int number : numbers) {
         SCOPED_TRACE(number);
         EXPECT_EQ(renderer->MeasureTextWidth(number, "ab"), 2 * 9);
-        EXPECT_EQ(renderer->MeasureTextHeight(number, "ab"), 2 * 18);
+        EXPECT_EQ(renderer->MeasureTextHeight(number, "ab"), 18);
     }
     // A failed CreateFont gives -1, which SetFont refuses, so it never becomes the current font.
     EXPECT_FALSE(renderer->SetFont(-1));
@@ -48,7 +48,7 @@ TEST_F(RendererTest, FontNumbersThatNameNoFontMeasureWithFontZero)
     EXPECT_EQ(renderer->GetFont(), 0);
 }
 
-TEST_F(RendererTest, QueuedTextIsDrawnOneTextHeightBelowItsPointInTheNextFrame)
+TEST_F(RendererTest, QueuedTextIsDrawnWithItsTopAtItsPointInTheNextFrame)
 {
     renderer->DrawText(10, 20, tessel::ColorRGBA(1.0f, 0.5f, 0.0f, 1.0f), "T");
     ASSERT_EQ(renderer->GetTextQueue().size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(RendererTest, QueuedTextIsDrawnOneTextHeightBelowItsPointInTheNextFrame)
     ASSERT_GE(text->userVertices.size(), sizeof first);
     std::memcpy(&first, text->userVertices.data(), sizeof first);
     EXPECT_FLOAT_EQ(first.x, 10 - 0.5f);
-    EXPECT_FLOAT_EQ(first.y, 20 + 18 - 0.5f);
+    EXPECT_FLOAT_EQ(first.y, 20 - 0.5f);
     EXPECT_EQ(first.colour, 0xFFFF7F00u);  // each channel x 255, truncated
 }
 

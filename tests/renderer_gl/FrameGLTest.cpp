@@ -167,7 +167,7 @@ protected:
     {
         // A yellow line across the rock's middle, and an "X" of white text over the sprite's corner.
         renderer->DrawLine3D(-20, 0.2f, 0, 20, 0.2f, 0, tessel::ColorRGBA(1, 1, 0, 1));
-        renderer->DrawText(20, 0, tessel::ColorRGBA(1, 1, 1, 1), "XXXX");
+        renderer->DrawText(20, 18, tessel::ColorRGBA(1, 1, 1, 1), "XXXX");
     }
 
     std::unique_ptr<TestWindow> window;
@@ -202,7 +202,7 @@ TEST_F(FrameGLTest, EachPassLandsWhereItsPlacedInItsFrameOrder)
         << "the billboard";
     EXPECT_TRUE(Near(image.PixelArgb(10, 30), kBlue)) << "the screen sprite";
     EXPECT_TRUE(Near(image.PixelArgb(150, 110), kBlack)) << "nothing in the corner";
-    // The text's top lies one text height (18) below its y; its first character covers the sprite's corner.
+    // The text's top lies at its y (18) and it is a line (18) tall; its first character covers the sprite's corner.
     bool textFound = false;
     for (uint32_t y = 18; y < 36 && !textFound; ++y)
         for (uint32_t x = 20; x < 34 && !textFound; ++x)

@@ -662,30 +662,29 @@ gfx::Font* DXRenderer::FontAt(int index) const
     return m_fonts.empty() ? nullptr : m_fonts[0].get();
 }
 
-void DXRenderer::MeasureText(int font, const char* text, int& width, int& height) const
+// The box the text takes when it is measured bottom-aligned at (x, y), so that it ends at y, and then moved down
+// by its own height: the text starts at y and ends one text height below it.
+gfx::Rect DXRenderer::TextBox(int font, const char* text, int x, int y) const
 {
-    width = height = 0;
     gfx::Font* face = FontAt(font);
+    gfx::Rect rect{x, y, x, y};
     if (face == nullptr || text == nullptr)
-        return;
-    gfx::Rect rect{0, 0, 0, 0};
+        return rect;
     face->DrawText(nullptr, text, -1, &rect, gfx::TextFormat::CalcRect | gfx::TextFormat::Bottom, 0);
-    width = rect.right - rect.left;
-    height = rect.bottom - rect.top;
+    const int height = rect.bottom - rect.top;
+    rect.top += height;
+    rect.bottom += height;
+    return rect;
 }
 
 int DXRenderer::MeasureTextWidth(int font, const char* text)
 {
-    int width = 0, height = 0;
-    MeasureText(font, text, width, height);
-    return width;
+    return TextBox(font, text, 0, 0).right;
 }
 
 int DXRenderer::MeasureTextHeight(int font, const char* text)
 {
-    int width = 0, height = 0;
-    MeasureText(font, text, width, height);
-    return 2 * height;
+    return TextBox(font, text, 0, 0).bottom;
 }
 
 void DXRenderer::DrawText(int x, int y, const ColorRGBA& colour, const char* text)
@@ -700,10 +699,7 @@ void DXRenderer::FlushText()
         gfx::Font* font = FontAt(item.font);
         if (font == nullptr)
             continue;
-        int w = 0, h = 0;
-        MeasureText(item.font, item.text.c_str(), w, h);
-        // The measured rectangle moved down by its own height: the text's top lies one text height below y.
-        gfx::Rect rect{item.x, item.y + h, item.x + w, item.y + 2 * h};
+        gfx::Rect rect = TextBox(item.font, item.text.c_str(), item.x, item.y);
         font->DrawText(nullptr, item.text.c_str(), -1, &rect, gfx::TextFormat::Bottom,
                        ColorToD3DTruncated(item.colour));
     }

@@ -163,7 +163,7 @@ private:
     void Clear(uint32_t flags, const int* rect);
 
     platform::gfx::Font* FontAt(int index) const;
-    void MeasureText(int font, const char* text, int& width, int& height) const;
+    platform::gfx::Rect TextBox(int font, const char* text, int x, int y) const;
 
     platform::Window* m_window;
     std::unique_ptr<platform::gfx::Device> m_device;
