@@ -25,7 +25,7 @@ constexpr Spot kConnect{364, 386}, kBack{364, 436}, kAway{20, 580};
 
 class JoinScreen : public ClientFixture {
 protected:
-    void StartJoin(const std::string& lastAddress = "10.0.0.7")
+    void StartJoin(const std::string& lastAddress = "127.0.0.7")
     {
         tree.AppendToConfig("initialGameState = 3\nTEMP_IP = '" + lastAddress + "'");
         tree.AddClientScript("zz_SoundLog.lua", kSoundLog);
@@ -61,8 +61,8 @@ TEST_F(JoinScreen, ShowsTheLastAddressUsedInTheBoxWhichHasTheFocus)
 {
     StartJoin();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->GetText(), "10.0.0.7");
-    EXPECT_EQ(Box()->GetCaret(), 8);
+    EXPECT_EQ(Box()->GetText(), "127.0.0.7");
+    EXPECT_EQ(Box()->GetCaret(), 9);
     EXPECT_TRUE(Box()->IsPressed()) << "the player can type at once";
     EXPECT_EQ(join->GetMessage(), "");
 }
@@ -80,7 +80,7 @@ TEST_P(RefusedAddress, IsRefusedWithAMessageBeforeAnyConnect)
     ASSERT_NE(connection, nullptr);
     EXPECT_FALSE(connection->GetTcpSocket().IsConnected());
     EXPECT_EQ(join->GetSession()->GetFault(), "") << "nothing was tried";
-    EXPECT_EQ(tessel::Singleton<tessel::LuaEnv>::Instance().GetGlobalString("TEMP_IP"), "10.0.0.7")
+    EXPECT_EQ(tessel::Singleton<tessel::LuaEnv>::Instance().GetGlobalString("TEMP_IP"), "127.0.0.7")
         << "a refused address is not kept";
 }
 

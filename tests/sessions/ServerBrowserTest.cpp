@@ -167,8 +167,9 @@ class BroadcastSetting : public ServerBrowserTest, public ::testing::WithParamIn
 TEST_P(BroadcastSetting, NamesTheRequestsAddressAndKeepsThePort)
 {
     Lua().DoString(std::string(ServerBrowser::kBroadcastAddressSetting) + " = nil");
-    if (*GetParam().lua != '\0')
+    if (*GetParam().lua != '\0') {
         ASSERT_EQ(Lua().DoString(GetParam().lua), 0);
+    }
     TheNetwork().SetBroadcastAddress(pn::Address{pn::kLoopbackIp, 4321});
     ::testing::internal::CaptureStderr();
     ServerBrowser::ApplyBroadcastAddressSetting();
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"Unset", "", pn::kBroadcastIp, ""},
                       SettingCase{"TheDefault", "serverBrowserAddress = \"255.255.255.255\"", pn::kBroadcastIp, ""},
                       SettingCase{"LoopbackBroadcast", "serverBrowserAddress = \"127.255.255.255\"", 0x7FFFFFFF, ""},
-                      SettingCase{"ASubnet", "serverBrowserAddress = \"192.168.7.255\"", 0xC0A807FF, ""},
+                      SettingCase{"ASubnet", "serverBrowserAddress = \"127.1.7.255\"", 0x7F0107FF, ""},
                       SettingCase{"NotAnAddress", "serverBrowserAddress = \"lan\"", pn::kBroadcastIp,
                                   "serverBrowserAddress = \"lan\" is not a dotted IPv4 address"},
                       SettingCase{"NotAString", "serverBrowserAddress = {}", pn::kBroadcastIp, ""}),
