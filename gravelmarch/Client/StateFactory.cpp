@@ -16,38 +16,6 @@
 #include "gravelmarch/Client/StateWaiting.h"
 #include "gravelmarch/States/StateMachine.h"
 
-#include <cstdio>
-#include <new>
-
-StateFactory::StateFactory() : states(kStateCount, nullptr) {}
-
-StateFactory::~StateFactory()
-{
-    for (State*& state : states) {
-        delete state;
-        state = nullptr;
-    }
-}
-
-State* StateFactory::GetState(int id)
-{
-    if (id < 0 || id >= kStateCount)
-        return nullptr;
-    if (states[id] == nullptr) {
-        try {
-            states[id] = Make(id, owner);
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "StateFactory: no memory for state %d\n", id);
-        }
-    }
-    return states[id];
-}
-
-State* StateFactory::FindState(int id) const
-{
-    return id >= 0 && id < kStateCount ? states[id] : nullptr;
-}
-
 State* StateFactory::Make(int id, StateMachine* owner)
 {
     switch (id) {

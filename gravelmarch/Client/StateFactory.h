@@ -2,7 +2,7 @@
 // The client's program states by id, 0 to 12: each is made on its first request and kept until the program ends,
 // when the factory deletes them in id order without running their Exit. A singleton of the engine's facility,
 // made by the client's StateMachine, which becomes the owner of every state made here.
-#include <vector>
+#include "gravelmarch/States/StateTable.h"
 
 class State;
 class StateMachine;
@@ -27,8 +27,7 @@ class StateFactory {
 public:
     static constexpr int kStateCount = 13;
 
-    StateFactory();
-    ~StateFactory();
+    StateFactory() = default;
     StateFactory(const StateFactory&) = delete;
     StateFactory& operator=(const StateFactory&) = delete;
 
@@ -37,13 +36,13 @@ public:
     StateMachine* GetOwner() const { return owner; }
 
     // The state of that id, made now if it was never asked for; null for an id outside 0..12 (nothing is made).
-    State* GetState(int id);
+    State* GetState(int id) { return states.Get(id, owner); }
     // The state of that id if it was made, else null; makes nothing.
-    State* FindState(int id) const;
+    State* FindState(int id) const { return states.Find(id); }
 
 private:
     static State* Make(int id, StateMachine* owner);
 
-    std::vector<State*> states;
+    StateTable states{kStateCount, &StateFactory::Make};
     StateMachine* owner = nullptr;
 };

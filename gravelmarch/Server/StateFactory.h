@@ -3,7 +3,7 @@
 // request and kept until the program ends, when the factory deletes both without running their
 // Exit. A singleton of the engine's facility, made by the server's StateMachine, which becomes the
 // owner of both states.
-#include <vector>
+#include "gravelmarch/States/StateTable.h"
 
 class State;
 class StateMachine;
@@ -17,8 +17,7 @@ class StateFactory {
 public:
     static constexpr int kStateCount = 2;
 
-    StateFactory();
-    ~StateFactory();
+    StateFactory() = default;
     StateFactory(const StateFactory&) = delete;
     StateFactory& operator=(const StateFactory&) = delete;
 
@@ -27,11 +26,13 @@ public:
     StateMachine* GetOwner() const { return owner; }
 
     // The state of that id, made now on its first request; null for an id outside 0..1.
-    State* GetState(int id);
+    State* GetState(int id) { return states.Get(id, owner); }
     // The state of that id if it was made, else null; makes nothing.
-    State* FindState(int id) const;
+    State* FindState(int id) const { return states.Find(id); }
 
 private:
-    std::vector<State*> states;
+    static State* Make(int id, StateMachine* owner);
+
+    StateTable states{kStateCount, &StateFactory::Make};
     StateMachine* owner = nullptr;
 };
