@@ -4,9 +4,6 @@
 // made by the client's StateMachine, which becomes the owner of every state made here.
 #include "gravelmarch/States/StateTable.h"
 
-class State;
-class StateMachine;
-
 enum ClientStateId : int {
     kStateSplash = 0,
     kStateMainMenu = 1,
@@ -23,26 +20,12 @@ enum ClientStateId : int {
     kStateEndGame = 12,
 };
 
-class StateFactory {
+class StateFactory : public StateTable {
 public:
     static constexpr int kStateCount = 13;
 
-    StateFactory() = default;
-    StateFactory(const StateFactory&) = delete;
-    StateFactory& operator=(const StateFactory&) = delete;
-
-    // The machine every state made from now on changes state through.
-    void SetOwner(StateMachine* machine) { owner = machine; }
-    StateMachine* GetOwner() const { return owner; }
-
-    // The state of that id, made now if it was never asked for; null for an id outside 0..12 (nothing is made).
-    State* GetState(int id) { return states.Get(id, owner); }
-    // The state of that id if it was made, else null; makes nothing.
-    State* FindState(int id) const { return states.Find(id); }
+    StateFactory() : StateTable(kStateCount, &StateFactory::Make) {}
 
 private:
     static State* Make(int id, StateMachine* owner);
-
-    StateTable states{kStateCount, &StateFactory::Make};
-    StateMachine* owner = nullptr;
 };

@@ -15,7 +15,7 @@ StateTable::~StateTable()
     }
 }
 
-State* StateTable::Get(int id, StateMachine* owner)
+State* StateTable::GetState(int id)
 {
     if (!Holds(id))
         return nullptr;
@@ -30,7 +30,7 @@ State* StateTable::Get(int id, StateMachine* owner)
     return state;
 }
 
-State* StateTable::Find(int id) const
+State* StateTable::FindState(int id) const
 {
     return Holds(id) ? states[static_cast<std::size_t>(id)] : nullptr;
 }

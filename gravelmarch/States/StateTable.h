@@ -1,7 +1,7 @@
 #pragma once
 // The states of one program by id, 0 to count - 1: each is made by the program's maker on its first request and
-// kept until the table goes, which deletes them in id order without running their Exit. Both programs' StateFactory
-// keep their states in one.
+// kept until the table goes, which deletes them in id order without running their Exit. Each program's
+// StateFactory is one of these with its own ids and maker.
 #include <vector>
 
 class State;
@@ -17,14 +17,19 @@ public:
     StateTable(const StateTable&) = delete;
     StateTable& operator=(const StateTable&) = delete;
 
-    // The state of that id, made now for `owner` if it was never asked for; null for an id outside the table.
-    State* Get(int id, StateMachine* owner);
+    // The machine every state made from now on changes state through.
+    void SetOwner(StateMachine* machine) { owner = machine; }
+    StateMachine* GetOwner() const { return owner; }
+
+    // The state of that id, made now if it was never asked for; null for an id outside the table (nothing is made).
+    State* GetState(int id);
     // The state of that id if it was made, else null; makes nothing.
-    State* Find(int id) const;
+    State* FindState(int id) const;
 
 private:
     bool Holds(int id) const { return id >= 0 && id < static_cast<int>(states.size()); }
 
     std::vector<State*> states;
     Maker make;
+    StateMachine* owner = nullptr;
 };
