@@ -131,9 +131,7 @@ int main()
     math::Camera camera;
     camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 2000.0f);
     camera.LookAt(math::Vector3(0, 2, 0), math::Vector3(0, 30, 75), math::Vector3(0, 1, 0));
-    renderer->SetCamera(&camera);
-    renderer->SetView(camera.GetViewMatrix());
-    renderer->SetProjection(camera.GetProjection());
+    renderer->LookThrough(&camera);
 
     // The frame as a match draws it, then with parts of the scene hidden, to show what each part costs.
     struct Part {

@@ -74,9 +74,7 @@ bool DXApplication::Init()
     camera.SetPerspective(math::PI / 3.0f, 4.0f / 3.0f, 1.0f, 10000.0f);
     camera.LookAt(math::Vector3(0.0f, 0.0f, 0.0f), math::Vector3(0.0f, 4.0f, -7.0f), math::Vector3(0.0f, 1.0f, 0.0f));
     if (renderer != nullptr) {
-        renderer->SetProjection(camera.GetProjection());
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetCamera(&camera);
+        renderer->LookThrough(&camera);
         renderer->SetViewport(0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0.0f, 1.0f);
     }
 

@@ -1,5 +1,7 @@
 #include "core/Renderer/Renderer.h"
 
+#include "core/Math/Camera.h"
+
 namespace tessel {
 
 namespace {
@@ -54,6 +56,13 @@ void Renderer::SetView(const math::Matrix4& view)
 void Renderer::SetViewport(const math::Viewport& viewport)
 {
     m_viewport = viewport;
+}
+
+void Renderer::LookThrough(math::Camera* camera)
+{
+    SetCamera(camera);
+    SetView(camera->GetViewMatrix());
+    SetProjection(camera->GetProjection());
 }
 
 void Renderer::SetWorld(const math::Matrix4& world)

@@ -144,6 +144,8 @@ public:
     math::Matrix4& GetScratchMatrix() { return m_scratch; }
     // The camera the scene is culled against (not owned).
     void SetCamera(math::Camera* camera) { m_camera = camera; }
+    // Draws as the camera sees: culls against it and takes its view and projection now (not owned).
+    void LookThrough(math::Camera* camera);
     math::Camera* GetCamera() const { return m_camera; }
     float GetFogStart() const { return m_fogStart; }
     float GetFogEnd() const { return m_fogEnd; }

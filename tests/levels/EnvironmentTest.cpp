@@ -376,9 +376,7 @@ TEST_F(SkyNodeTest, TheSkyIsDrawnAroundTheCameraOncePerPassAndNotWithoutItsParts
     math::Camera camera;
     camera.SetPerspective(1.0f, 4.0f / 3.0f, 1.0f, 1000.0f);
     camera.LookAt(math::Vector3(0, 0, 0), math::Vector3(10, 40, -30), math::Vector3(0, 1, 0));
-    renderer->SetCamera(&camera);
-    renderer->SetView(camera.GetViewMatrix());
-    renderer->SetProjection(camera.GetProjection());
+    renderer->LookThrough(&camera);
     auto strips = [&] {
         size_t count = 0;
         for (const auto& entry : Log().Entries())

@@ -107,9 +107,7 @@ protected:
     {
         camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 2000.0f);
         camera.LookAt(target, eye, math::Vector3(0, 1, 0));
-        renderer->SetCamera(&camera);
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetProjection(camera.GetProjection());
+        renderer->LookThrough(&camera);
     }
 
     gfx::Image Frame()

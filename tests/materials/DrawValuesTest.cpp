@@ -34,9 +34,7 @@ protected:
         ASSERT_TRUE(loaded) << errors;
         camera.SetPerspective(1.0f, 4.0f / 3.0f, 1.0f, 2000.0f);
         camera.LookAt(math::Vector3(0, 0, 0), math::Vector3(0, 50, 100), math::Vector3(0, 1, 0));
-        renderer->SetCamera(&camera);
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetProjection(camera.GetProjection());
+        renderer->LookThrough(&camera);
         scene.SetAtmosphere(&atmosphere);
     }
 

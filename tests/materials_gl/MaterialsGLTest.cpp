@@ -88,9 +88,7 @@ protected:
     {
         camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 500.0f);
         camera.LookAt(target, eye, math::Vector3(0, 1, 0));
-        renderer->SetCamera(&camera);
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetProjection(camera.GetProjection());
+        renderer->LookThrough(&camera);
     }
 
     gfx::Image Picture(const std::string& screenshot)

@@ -47,9 +47,7 @@ protected:
         camera.SetPerspective(0.9f, float(kWidth) / kHeight, 0.5f, 100.0f);
         camera.LookAt(math::Vector3(2, 1, 0), math::Vector3(2, 1, 7), math::Vector3(0, 1, 0));
         // As the application does each frame: the camera's matrix read as a view, handed to the renderer.
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetProjection(camera.GetProjection());
-        renderer->SetCamera(&camera);
+        renderer->LookThrough(&camera);
         Lua().Close();
         tessel::RegisterEngineLuaBindings();
         for (const char* script : {"skinnedMaterial.lua", "defaultMaterial.lua"})

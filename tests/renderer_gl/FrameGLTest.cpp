@@ -108,9 +108,7 @@ protected:
         // The camera 10 units in front of the origin, looking at it.
         camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 100.0f);
         camera.LookAt(math::Vector3(0, 0, 0), math::Vector3(0, 0, 10), math::Vector3(0, 1, 0));
-        renderer->SetCamera(&camera);
-        renderer->SetProjection(camera.GetProjection());
-        renderer->SetView(camera.GetViewMatrix());
+        renderer->LookThrough(&camera);
 
         std::ofstream(Scratch("flat.effect")) << kFlatEffect;
         model.effect = Resources().Get<tessel::ShaderEffect>(Scratch("flat.effect"), false);

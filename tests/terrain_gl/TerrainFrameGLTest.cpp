@@ -41,9 +41,7 @@ protected:
         renderer->SetClearColor(tessel::ColorRGB(0.2f, 0.4f, 0.8f));
         camera.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 2000.0f);
         camera.LookAt(math::Vector3(0, 0, 0), math::Vector3(0, 60, 160), math::Vector3(0, 1, 0));
-        renderer->SetCamera(&camera);
-        renderer->SetView(camera.GetViewMatrix());
-        renderer->SetProjection(camera.GetProjection());
+        renderer->LookThrough(&camera);
         terrain = testsupport::BuildTerrain(64, 64, [](uint32_t, uint32_t) { return uint8_t(0); }, 40.0f, 4.0f,
                                             4.0f);
         ground.terrain = terrain.get();
