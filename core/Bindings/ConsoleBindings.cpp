@@ -74,7 +74,9 @@ int StackDump(lua_State* state)
 void RegisterConsoleBindings(lua_State* state)
 {
     using luabind::def;
-    luabind::module(state)[def("conout", &ConsoleOut), def("screenout", &ScreenOut)];
+    // The console is a name scripts may see but not make: it has no constructor and no methods of its own.
+    luabind::module(state)[luabind::class_<ScriptConsole>("Console"), def("conout", &ConsoleOut),
+                           def("screenout", &ScreenOut)];
     lua_register(state, "stackdump", &StackDump);
 }
 

@@ -77,6 +77,7 @@ const Row kTable[] = {
               "assert(not testInput:MapActionToKey(6, Key(300, 0, 0)))"},
     {"Key", "local k = Key(DIK_RETURN, 0, 0)"},
     // Console and GUI.
+    {"Console", "assert(Console ~= nil)\nassert(not pcall(Console), 'scripts cannot make a console')"},
     {"stackdump", "stackdump()"},
     {"screenout", "screenout(10, 20, 'at ten')"},
     {"conout", "conout('hello') conout(42) conout(nil)"},
